@@ -1,0 +1,162 @@
+#include "form3.h"
+
+#include "common/columnlooks.h"
+#include "common/numberrules.h"
+
+#include <QPushButton>
+
+using namespace ColumnLooks;
+
+namespace {
+
+constexpr WindowSpec form3Window { "Form3", "足し算(筆算）", 9375, 6240, screenBackground };
+
+constexpr Look mark { .points = 14.25, .bold = true, .text = red, .background = markBackground,
+                      .border = true, .align = Align::Center };
+constexpr Look answer { .points = 14.25, .bold = true, .background = markBackground,
+                        .border = true, .align = Align::Center, .hidden = true };
+constexpr Look answerCell { .points = 15.75, .bold = true, .align = Align::Center,
+                            .maxLength = 1 };
+
+// One problem, relative to its origin. The rows without a name are the answer cells
+// (hundreds, tens, ones), named by their cell numbers.
+constexpr Control unit[] = {
+    { Control::Cell,   "Text1",  480,    0,  375, 450, "",  cell },
+    { Control::Cell,   "Text2",  960,    0,  375, 450, "",  cell },
+    { Control::Label,  "Label7",   0,  480,  375, 450, "+", sign },
+    { Control::Cell,   "Text3",  480,  480,  375, 450, "",  cell },
+    { Control::Cell,   "Text4",  960,  480,  375, 450, "",  cell },
+    { Control::Line,   "Line1",    0,  960, 1320, 960, "",  rule },
+    { Control::Cell,   "",         0, 1080,  375, 495, "",  answerCell },
+    { Control::Cell,   "",       480, 1080,  375, 495, "",  answerCell },
+    { Control::Cell,   "",       960, 1080,  375, 495, "",  answerCell },
+    { Control::Label,  "Label8", 1440,   0,  495, 375, "",  mark },
+    { Control::Label,  "Label9", 1440, 1200, 735, 375, "",  answer },
+};
+
+constexpr Origin origins[] = {
+    { 240, 720 }, { 2640, 720 }, { 4920, 720 }, { 240, 2640 }, { 2640, 2640 }, { 4920, 2640 },
+};
+
+// Hundreds, tens and ones of each problem.
+constexpr int answerCells[6][3] = {
+    { 8, 5, 6 }, { 9, 14, 19 }, { 10, 15, 20 }, { 11, 16, 21 }, { 12, 17, 22 }, { 13, 18, 23 },
+};
+
+constexpr Control fixed[] = {
+    { Control::Label,      "Label5",     240,  120, 3495,  375, "ぴよまるのたし算（筆算）", title },
+    { Control::Label,      "Label1",    4080,  240,  735,  255, "6", registerLabel },
+    { Control::Line,       "Line2",      120, 2400, 7080, 2400, "", thinLine },
+    { Control::Line,       "Line3",      120, 4320, 7080, 4320, "", thinLine },
+    { Control::Label,      "Label6",     120, 4440, 4455,  855, "お母さんのための出題ヘルプ", panel },
+    { Control::Button,     "Command5",   240, 4800,  975,  375, "1桁+1桁", button },
+    { Control::Button,     "Command8",  1320, 4800,  975,  375, "1桁+2桁", button },
+    { Control::Button,     "Command7",  2400, 4800,  975,  375, "2桁+1桁", button },
+    { Control::Button,     "Command4",  3480, 4800,  975,  375, "2桁+2桁", button },
+    { Control::Button,     "Command1",   120, 5400, 1215,  375, "さいてんする", button },
+    { Control::HoldButton, "Command2",  1440, 5400, 1215,  375, "こたえあわせ", button },
+    { Control::Button,     "Command16", 2760, 5400,  975,  375, "じかん", button },
+    { Control::Frame,      "Frame1",    4680, 4440, 1575, 1215, "移動", frame },
+    { Control::Button,     "Command6",  4920, 4680, 1215,  375, "ひき算に行く", navigation },
+    { Control::Button,     "Command13", 4920, 5160, 1215,  375, "かけ算に行く", navigation },
+    { Control::Button,     "Command3",  4920, 5760, 1215,  375, "終わる", button },
+    { Control::Button,     "Command9",  6600, 4560, 1575,  495, "ホームページへ", homepage },
+    { Control::Frame,      "Frame2",    7440, 2040, 1695, 2295, "入力の補助だよ！", keypadFrame },
+    { Control::KeyButton,  "Command17", 7560, 2280,  495,  495, "1", key },
+    { Control::KeyButton,  "Command18", 8040, 2280,  495,  495, "2", key },
+    { Control::KeyButton,  "Command19", 8520, 2280,  495,  495, "3", key },
+    { Control::KeyButton,  "Command20", 7560, 2760,  495,  495, "4", key },
+    { Control::KeyButton,  "Command21", 8040, 2760,  495,  495, "5", key },
+    { Control::KeyButton,  "Command22", 8520, 2760,  495,  495, "6", key },
+    { Control::KeyButton,  "Command23", 7560, 3240,  495,  495, "7", key },
+    { Control::KeyButton,  "Command24", 8040, 3240,  495,  495, "8", key },
+    { Control::KeyButton,  "Command25", 8520, 3240,  495,  495, "9", key },
+    { Control::KeyButton,  "Command26", 7560, 3720,  495,  495, "0", key },
+    { Control::KeyButton,  "Command27", 8040, 3720,  975,  495, "C", key },
+};
+
+// The keys test the cells problem by problem: hundreds, tens, ones.
+constexpr int keypadOrder[] = { 8, 5, 6, 9, 14, 19, 10, 15, 20, 11, 16, 21, 12, 17, 22, 13, 18, 23 };
+
+constexpr Navigation moves[] = {
+    { "Command6",  Navigation::Move, Screen::Form2 },
+    { "Command13", Navigation::Move, Screen::Form1 },
+    { "Command16", Navigation::ShowTimer },
+    { "Command9",  Navigation::OpenHomepage },
+    { "Command3",  Navigation::End },
+};
+
+// The four shapes of problem: which operand cells each problem gets, in the order of drawing.
+struct Mode
+{
+    const char *button;
+    std::initializer_list<const char *> filled;
+};
+
+const Mode modes[] = {
+    { "Command5", { "Text2", "Text4" } },
+    { "Command7", { "Text1", "Text2", "Text4" } },
+    { "Command8", { "Text2", "Text3", "Text4" } },
+    { "Command4", { "Text1", "Text2", "Text3", "Text4" } },
+};
+constexpr int allOperandsMode = 3;
+
+QStringList problemAnswerCells(int i)
+{
+    return cellNames({ answerCells[i][0], answerCells[i][1], answerCells[i][2] });
+}
+
+} // namespace
+
+Form3::Form3(QWidget *parent)
+    : ColumnScreen(form3Window, parent)
+{
+    buildControls(this, m_controls, fixed);
+    buildUnits(this, m_controls, unit, origins, { &answerCells[0][0], std::size(answerCells) * 3 });
+    connectColumnControls("Label1", keypadOrder, elementNames("Label9", 0, 5));
+    connectNavigation(moves);
+
+    for (int mode = 0; mode < int(std::size(modes)); ++mode) {
+        connect(m_controls.button(QLatin1String(modes[mode].button)), &QPushButton::clicked, this,
+                [this, mode] { setProblems(mode); });
+    }
+    connect(m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &Form3::grade);
+
+    setRevealEnabled(false);
+    setShown(elementNames("Label8", 0, 5), false);
+}
+
+void Form3::setProblems(int mode)
+{
+    setShown(elementNames("Label8", 0, 5), false);
+    QStringList emptied;
+    for (int i = 0; i < 6; ++i) {
+        // The widest shape overwrites every operand cell, so it leaves them as they are here.
+        if (mode != allOperandsMode)
+            emptied << elementName("Text1", i) << elementName("Text2", i)
+                    << elementName("Text3", i) << elementName("Text4", i);
+        emptied << problemAnswerCells(i);
+    }
+    empty(emptied);
+
+    QStringList filled;
+    for (int i = 0; i < 6; ++i) {
+        for (const char *cell : modes[mode].filled)
+            filled << elementName(cell, i);
+    }
+    fillWithRandomDigits(filled);
+    setRevealEnabled(false);
+}
+
+void Form3::grade()
+{
+    QList<GradedRow> rows;
+    for (int i = 0; i < 6; ++i) {
+        const double upper = LeadingValue(text(elementName("Text1", i)) + text(elementName("Text2", i)));
+        const double lower = LeadingValue(text(elementName("Text3", i)) + text(elementName("Text4", i)));
+        rows.append({ upper + lower, elementName("Label9", i), elementName("Label8", i),
+                      problemAnswerCells(i) });
+    }
+    ColumnScreen::grade(rows);
+}

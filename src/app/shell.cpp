@@ -1,0 +1,92 @@
+#include "shell.h"
+
+#include "addition/form3.h"
+#include "browser/homepagelauncher.h"
+#include "ui/window.h"
+
+#include <QCoreApplication>
+
+Shell::Shell(Form5::Clock clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(std::move(clock))
+    , m_launcher(new HomepageLauncher(this))
+{
+}
+
+Shell::~Shell() = default;
+
+void Shell::start()
+{
+    show(Screen::Form3);
+}
+
+DrillScreen *Shell::create(Screen screen)
+{
+    switch (screen) {
+    case Screen::Form3:
+        // Loading the addition screen brings the timer up first, also when the child had
+        // hidden it on another screen.
+        showTimer();
+        return new Form3;
+    case Screen::Form2:
+    case Screen::Form1:
+    case Screen::Form6:
+        break;
+    }
+    return nullptr;
+}
+
+void Shell::show(Screen screen)
+{
+    DrillScreen *next = create(screen);
+    if (!next)
+        return;
+    m_screen.reset(next);
+    connect(next, &DrillScreen::moveRequested, this, &Shell::moveTo);
+    connect(next, &DrillScreen::timerRequested, this, &Shell::showTimer);
+    connect(next, &DrillScreen::homepageRequested, this, &Shell::openHomepage);
+    connect(next, &DrillScreen::endRequested, this, &Shell::end);
+    Window::centreOnScreen(next);
+    next->show();
+    Window::bringToFront(next);
+    emit screenShown(next);
+}
+
+void Shell::moveTo(Screen target)
+{
+    // The screen asking for the move is still in its click handler, so it is hidden now and
+    // deleted once that handler has returned.
+    if (m_screen) {
+        m_screen->hide();
+        m_screen.reset();
+    }
+    show(target);
+}
+
+void Shell::showTimer()
+{
+    if (!m_timer)
+        m_timer = std::make_unique<Form5>(m_clock);
+    m_timer->show();
+    Window::bringToFront(m_timer.get());
+}
+
+void Shell::openHomepage()
+{
+    m_launcher->open(HomepageLauncher::homepageAddress());
+}
+
+void Shell::end()
+{
+    m_launcher->closeAll();
+    if (m_screen) {
+        m_screen->hide();
+        m_screen.reset();
+    }
+    if (m_timer) {
+        m_timer->hide();
+        m_timer.reset();
+    }
+    emit ended();
+    QCoreApplication::quit();
+}

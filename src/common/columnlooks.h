@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/look.h"
+
+// Looks the column screens share.
+namespace ColumnLooks {
+
+constexpr Rgb screenBackground = rgb(192, 192, 255);
+constexpr Rgb buttonBackground = rgb(255, 224, 192);
+constexpr Rgb navigationBackground = rgb(255, 192, 192);
+constexpr Rgb homepageBackground = rgb(0, 255, 0);
+constexpr Rgb markBackground = rgb(192, 255, 192);
+constexpr Rgb red = rgb(255, 0, 0);
+
+constexpr Look cell { .points = 15.75, .bold = true, .align = Align::Center, .maxLength = 1 };
+constexpr Look sign { .points = 21.75, .bold = true, .background = screenBackground,
+                      .align = Align::Center };
+constexpr Look rule { .lineWidth = 3 };
+constexpr Look thinLine {};
+constexpr Look title { .points = 15.75, .bold = true, .background = rgb(128, 255, 128),
+                       .border = true };
+constexpr Look registerLabel { .text = screenBackground, .background = screenBackground };
+constexpr Look panel { .points = 14.25, .bold = true, .background = rgb(255, 128, 128),
+                       .border = true };
+constexpr Look button { .background = buttonBackground };
+constexpr Look navigation { .background = navigationBackground };
+constexpr Look homepage { .points = 9, .bold = true, .background = homepageBackground };
+constexpr Look frame { .background = screenBackground };
+constexpr Look keypadFrame { .points = 9.75, .bold = true, .background = screenBackground };
+constexpr Look key { .points = 18, .italic = true, .background = rgb(255, 255, 128) };
+
+} // namespace ColumnLooks

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/controltable.h"
+
+#include <QWidget>
+
+#include <span>
+
+// The four drill screens; exactly one of them is open at a time.
+enum class Screen { Form3, Form2, Form1, Form6 };
+
+// What a navigation button of a drill screen asks of the shell.
+struct Navigation
+{
+    enum Action { Move, ShowTimer, OpenHomepage, End };
+
+    const char *button;
+    Action action;
+    Screen target = Screen::Form3;
+};
+
+// A drill screen: a window without a control box, built from its control tables, whose
+// navigation buttons report to the shell. It keeps all its state in its controls, so the shell
+// discards it on every move and creates the next screen afresh.
+class DrillScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    const Controls &controls() const { return m_controls; }
+    virtual Screen screen() const = 0;
+
+signals:
+    void moveRequested(Screen target);
+    void timerRequested();
+    void homepageRequested();
+    void endRequested();
+
+protected:
+    DrillScreen(const WindowSpec &window, QWidget *parent = nullptr);
+
+    void connectNavigation(std::span<const Navigation> buttons);
+    // The desktop's own ways of closing a window (a shortcut, a window menu) must not take the
+    // child's one drill screen away: screens are left through their navigation buttons only.
+    void closeEvent(QCloseEvent *event) override;
+
+    Controls m_controls;
+};

@@ -1,0 +1,78 @@
+#include "form5.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/twips.h"
+
+namespace {
+
+constexpr Rgb background = rgb(255, 128, 128);
+
+constexpr WindowSpec form5Window { "Form5", "じかんだよーん！", 2220, 2970, background };
+
+constexpr Look caption(Rgb text) { return { .points = 9, .bold = true, .text = text, .background = background }; }
+constexpr Look clock(Rgb text, Rgb back)
+{
+    return { .points = 15.75, .bold = true, .text = text, .background = back, .border = true,
+             .align = Align::Center };
+}
+
+constexpr Control form5Controls[] = {
+    { Control::Label,  "Label4",   240,  120, 1335, 255, "今のじかんだよ", caption(rgb(0, 255, 255)) },
+    { Control::Label,  "Label2",   120,  360, 1935, 375, "", clock(rgb(0, 255, 0), rgb(0, 0, 192)) },
+    { Control::Label,  "Label5",   120,  840, 1815, 375, "べんきょうをはじめたじかんだよ", caption(rgb(255, 255, 0)) },
+    { Control::Label,  "Label1",   120, 1200, 1935, 375, "", clock(rgb(0, 0, 255), rgb(192, 255, 192)) },
+    { Control::Label,  "Label6",   120, 1680, 1815, 375, "べんきょうをしているじかんだよ", caption(rgb(0, 0, 255)) },
+    { Control::Label,  "Label3",   120, 2040, 1935, 375, "", clock(rgb(0, 255, 0), rgb(0, 0, 192)) },
+    { Control::Button, "Command1", 120, 2520, 1815, 375, "じゃまだからけす！",
+      { .points = 9, .bold = true, .background = rgb(192, 255, 192) } },
+};
+
+constexpr char format[] = "H:mm:ss";
+
+} // namespace
+
+Form5::Form5(Clock clock, QWidget *parent)
+    : QWidget(parent)
+    , m_clock(std::move(clock))
+{
+    setUpWindow(this, form5Window);
+    move(Twips::point(1755, 2145));
+    buildControls(this, m_controls, form5Controls);
+    m_ticker.setObjectName(QStringLiteral("Timer1"));
+    connect(&m_ticker, &QTimer::timeout, this, &Form5::tick);
+    connect(m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &QWidget::hide);
+
+    m_controls.label(QStringLiteral("Label1"))->setText(timeText(m_clock()));
+    // Until the first tick the current time is the start time and nothing has been studied.
+    m_controls.label(QStringLiteral("Label2"))->setText(m_controls.label(QStringLiteral("Label1"))->text());
+    m_controls.label(QStringLiteral("Label3"))->setText(timeText(QTime(0, 0)));
+    m_ticker.start(1000);
+}
+
+QString Form5::timeText(QTime time)
+{
+    return time.toString(QLatin1String(format));
+}
+
+void Form5::tick()
+{
+    QLabel *now = m_controls.label(QStringLiteral("Label2"));
+    now->setText(timeText(m_clock()));
+    const QTime start = QTime::fromString(m_controls.label(QStringLiteral("Label1"))->text(),
+                                          QLatin1String(format));
+    const QTime current = QTime::fromString(now->text(), QLatin1String(format));
+    int elapsed = start.secsTo(current);
+    if (elapsed < 0)
+        elapsed += 24 * 60 * 60; // studied past midnight
+    m_controls.label(QStringLiteral("Label3"))->setText(timeText(QTime(0, 0).addSecs(elapsed)));
+}
+
+void Form5::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    hide();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/controltable.h"
+
+#include <QTime>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+// The study timer: the time of day, the time study began and the time studied so far. It lives
+// for the whole run and is only ever hidden and shown again, so the start time stays.
+class Form5 : public QWidget
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QTime()>;
+
+    // The clock gives the time of day; tests hand in their own.
+    explicit Form5(Clock clock = &QTime::currentTime, QWidget *parent = nullptr);
+
+    // The fixed H:mm:ss form, whatever the machine's locale: a 12-hour system format would
+    // show two minutes studied as "12:02:05 AM".
+    static QString timeText(QTime time);
+
+    const Controls &controls() const { return m_controls; }
+    QTimer *ticker() { return &m_ticker; }
+
+public slots:
+    void tick();
+
+protected:
+    // Closing the window by the desktop's means hides it, like its own button: the study
+    // start time must survive.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Controls m_controls;
+    Clock m_clock;
+    QTimer m_ticker;
+};

@@ -1,0 +1,154 @@
+#include "controltable.h"
+
+#include "cell.h"
+#include "holdbutton.h"
+#include "linewidget.h"
+#include "twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+Qt::Alignment alignment(Align align, Qt::Alignment vertical)
+{
+    switch (align) {
+    case Align::Center:
+        return Qt::AlignHCenter | vertical;
+    case Align::Right:
+        return Qt::AlignRight | vertical;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | vertical;
+}
+
+QWidget *create(QWidget *window, const Control &row, const QString &name, Origin origin)
+{
+    const QString caption = QString::fromUtf8(row.caption);
+    const QRect place = Twips::rect(origin.x + row.left, origin.y + row.top, row.width, row.height);
+    QWidget *widget = nullptr;
+    switch (row.kind) {
+    case Control::Label: {
+        auto *label = new QLabel(caption, window);
+        label->setAlignment(alignment(row.look.align, Qt::AlignTop));
+        if (row.look.border) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(1);
+        }
+        widget = label;
+        break;
+    }
+    case Control::Cell: {
+        auto *cell = new ::Cell(window);
+        cell->setText(caption);
+        if (row.look.maxLength > 0)
+            cell->setMaxLength(row.look.maxLength);
+        cell->setAlignment(alignment(row.look.align, Qt::AlignVCenter));
+        widget = cell;
+        break;
+    }
+    case Control::Button:
+    case Control::HoldButton:
+    case Control::KeyButton: {
+        auto *button = row.kind == Control::HoldButton ? new ::HoldButton(window)
+                                                       : new QPushButton(window);
+        button->setText(caption);
+        // A keypad key must leave the focus, and with it the caret and selection, in the cell.
+        if (row.kind == Control::KeyButton)
+            button->setFocusPolicy(Qt::NoFocus);
+        widget = button;
+        break;
+    }
+    case Control::Frame: {
+        auto *frame = new QGroupBox(caption, window);
+        widget = frame;
+        break;
+    }
+    case Control::Line: {
+        const QColor colour = row.look.text != defaultColour ? QColor::fromRgb(row.look.text)
+                                                             : QColor(Qt::black);
+        auto *line = new LineWidget(Twips::point(origin.x + row.left, origin.y + row.top),
+                                    Twips::point(origin.x + row.width, origin.y + row.height),
+                                    row.look.lineWidth, colour, row.look.dotted, window);
+        line->setObjectName(name);
+        line->lower();
+        return line;
+    }
+    }
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    applyLook(widget, row.look);
+    if (row.look.hidden)
+        widget->setVisible(false);
+    // Frames are drawn behind the buttons that lie inside them.
+    if (row.kind == Control::Frame)
+        widget->lower();
+    return widget;
+}
+
+} // namespace
+
+QWidget *Controls::widget(const QString &name) const
+{
+    return m_byName.value(name);
+}
+
+Cell *Controls::cell(const QString &name) const
+{
+    return qobject_cast<::Cell *>(widget(name));
+}
+
+QLabel *Controls::label(const QString &name) const
+{
+    return qobject_cast<QLabel *>(widget(name));
+}
+
+QPushButton *Controls::button(const QString &name) const
+{
+    return qobject_cast<QPushButton *>(widget(name));
+}
+
+HoldButton *Controls::holdButton(const QString &name) const
+{
+    return qobject_cast<::HoldButton *>(widget(name));
+}
+
+QString elementName(const char *arrayName, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(arrayName)).arg(index);
+}
+
+void setUpWindow(QWidget *window, const WindowSpec &spec, bool controlBox)
+{
+    window->setObjectName(QLatin1String(spec.name));
+    window->setWindowTitle(QString::fromUtf8(spec.caption));
+    window->setFixedSize(Twips::size(spec.width, spec.height));
+    window->setFont(Fonts::windowDefault());
+    applyLook(window, Look { .background = spec.background });
+    if (!controlBox)
+        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void buildControls(QWidget *window, Controls &controls, std::span<const Control> rows)
+{
+    for (const Control &row : rows)
+        controls.add(create(window, row, QString::fromLatin1(row.name), { 0, 0 }));
+}
+
+void buildUnits(QWidget *window, Controls &controls, std::span<const Control> rows,
+                std::span<const Origin> origins, std::span<const int> cellNumbers)
+{
+    auto number = cellNumbers.begin();
+    for (int i = 0; i < int(origins.size()); ++i) {
+        for (const Control &row : rows) {
+            QString name;
+            if (row.name[0] != '\0')
+                name = elementName(row.name, i);
+            else if (number != cellNumbers.end())
+                name = QStringLiteral("Text%1").arg(*number++);
+            controls.add(create(window, row, name, origins[i]));
+        }
+    }
+}

@@ -1,0 +1,157 @@
+#include "app/shell.h"
+#include "browser/homepagelauncher.h"
+#include "ui/cell.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+// Start-up, the moves between drill screens, the timer, the homepage and the end, driven by
+// the navigation buttons.
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startShowsTimerThenAdditionScreen();
+    void moveDiscardsAndCreatesFresh();
+    void timerButtonShowsAndRaises();
+    void additionScreenBringsHiddenTimerBack();
+    void homepageButtonOpensHomepage();
+    void endClosesEverything();
+    void desktopCloseKeepsScreenAndTimer();
+
+private:
+    QPushButton *button(const char *name) const
+    {
+        return m_shell->currentScreen()->controls().button(QLatin1String(name));
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    Shell *m_shell = nullptr;
+    QTime m_now { 10, 0, 0 };
+};
+
+void TestShell::init()
+{
+    m_now = QTime(10, 0, 0);
+    m_shell = new Shell([this] { return m_now; });
+}
+
+void TestShell::cleanup()
+{
+    delete m_shell;
+    flushDeletes();
+}
+
+void TestShell::startShowsTimerThenAdditionScreen()
+{
+    QSignalSpy shown(m_shell, &Shell::screenShown);
+    m_shell->start();
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(m_shell->timer());
+    QVERIFY(m_shell->timer()->isVisible());
+    DrillScreen *screen = m_shell->currentScreen();
+    QCOMPARE(screen->objectName(), QStringLiteral("Form3"));
+    QVERIFY(screen->isVisible());
+    QCOMPARE(QApplication::topLevelWidgets().size(), 2);
+}
+
+void TestShell::moveDiscardsAndCreatesFresh()
+{
+    m_shell->start();
+    DrillScreen *first = m_shell->currentScreen();
+    QPointer<DrillScreen> old(first);
+    first->controls().cell(QStringLiteral("Text1(0)"))->setText(QStringLiteral("4"));
+    QTest::mouseClick(first->controls().cell(QStringLiteral("Text14")), Qt::LeftButton);
+    QTest::mouseClick(first->controls().button(QStringLiteral("Command1")), Qt::LeftButton);
+
+    m_shell->moveTo(Screen::Form3);
+    flushDeletes();
+    QVERIFY(!old);
+    DrillScreen *fresh = m_shell->currentScreen();
+    QVERIFY(fresh->isVisible());
+    QVERIFY(fresh->controls().cell(QStringLiteral("Text1(0)"))->text().isEmpty());
+    QCOMPARE(fresh->controls().label(QStringLiteral("Label1"))->text(), QStringLiteral("6"));
+    QVERIFY(!fresh->controls().button(QStringLiteral("Command2"))->isEnabled());
+    QVERIFY(!fresh->controls().label(QStringLiteral("Label8(0)"))->isVisible());
+
+    int drillScreens = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        drillScreens += qobject_cast<DrillScreen *>(w) != nullptr;
+    QCOMPARE(drillScreens, 1);
+}
+
+void TestShell::timerButtonShowsAndRaises()
+{
+    m_shell->start();
+    const QString started = m_shell->timer()->controls().label(QStringLiteral("Label1"))->text();
+    m_now = QTime(10, 30, 0);
+    QTest::mouseClick(button("Command16"), Qt::LeftButton);
+    QVERIFY(m_shell->timer()->isVisible());
+    QCOMPARE(m_shell->timer()->controls().label(QStringLiteral("Label1"))->text(), started);
+
+    QTest::mouseClick(m_shell->timer()->controls().button(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(m_shell->timer()->isHidden());
+    QTest::mouseClick(button("Command16"), Qt::LeftButton);
+    QVERIFY(m_shell->timer()->isVisible());
+    QCOMPARE(m_shell->timer()->controls().label(QStringLiteral("Label1"))->text(), started);
+}
+
+void TestShell::additionScreenBringsHiddenTimerBack()
+{
+    m_shell->start();
+    Form5 *timer = m_shell->timer();
+    QTest::mouseClick(timer->controls().button(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(timer->isHidden());
+    m_now = QTime(11, 0, 0);
+    m_shell->moveTo(Screen::Form3);
+    QCOMPARE(m_shell->timer(), timer);
+    QVERIFY(timer->isVisible());
+    QCOMPARE(timer->controls().label(QStringLiteral("Label1"))->text(), QStringLiteral("10:00:00"));
+}
+
+void TestShell::homepageButtonOpensHomepage()
+{
+    m_shell->start();
+    QSignalSpy opened(m_shell->homepageLauncher(), &HomepageLauncher::opened);
+    QTest::mouseClick(button("Command9"), Qt::LeftButton);
+    QTest::mouseClick(button("Command9"), Qt::LeftButton);
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(opened.at(0).at(0).toString(), HomepageLauncher::homepageAddress());
+    // The drill screen stays exactly as it was.
+    QCOMPARE(m_shell->currentScreen()->objectName(), QStringLiteral("Form3"));
+}
+
+void TestShell::endClosesEverything()
+{
+    m_shell->start();
+    QSignalSpy ended(m_shell, &Shell::ended);
+    QPointer<DrillScreen> screen(m_shell->currentScreen());
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    flushDeletes();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!screen);
+    QVERIFY(!m_shell->timer());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestShell::desktopCloseKeepsScreenAndTimer()
+{
+    m_shell->start();
+    DrillScreen *screen = m_shell->currentScreen();
+    QVERIFY(!screen->close());
+    QVERIFY(screen->isVisible());
+    QCOMPARE(m_shell->currentScreen(), screen);
+    QVERIFY(!m_shell->timer()->close());
+    QVERIFY(m_shell->timer()->isHidden());
+    QTest::mouseClick(button("Command16"), Qt::LeftButton);
+    QVERIFY(m_shell->timer()->isVisible());
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
