@@ -33,8 +33,12 @@ QWidget *create(QWidget *window, const Control &row, const QString &name, Origin
     case Control::Label: {
         auto *label = new QLabel(caption, window);
         label->setAlignment(alignment(row.look.align, Qt::AlignTop));
+        // Text starts right at the edge and wraps to the label's width, as on a printed
+        // worksheet; QLabel would otherwise indent a framed text by half an "x".
+        label->setIndent(0);
+        label->setWordWrap(true);
         if (row.look.border) {
-            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setLineWidth(1);
         }
         widget = label;
