@@ -1,6 +1,7 @@
 #include "form3.h"
 
 #include "common/columnlooks.h"
+#include "common/keypad.h"
 #include "common/numberrules.h"
 
 #include <QPushButton>
@@ -15,8 +16,6 @@ constexpr Look mark { .points = 14.25, .bold = true, .text = red, .background = 
                       .border = true, .align = Align::Center };
 constexpr Look answer { .points = 14.25, .bold = true, .background = markBackground,
                         .border = true, .align = Align::Center, .hidden = true };
-constexpr Look answerCell { .points = 15.75, .bold = true, .align = Align::Center,
-                            .maxLength = 1 };
 
 // One problem, relative to its origin. The rows without a name are the answer cells
 // (hundreds, tens, ones), named by their cell numbers.
@@ -27,9 +26,9 @@ constexpr Control unit[] = {
     { Control::Cell,   "Text3",  480,  480,  375, 450, "",  cell },
     { Control::Cell,   "Text4",  960,  480,  375, 450, "",  cell },
     { Control::Line,   "Line1",    0,  960, 1320, 960, "",  rule },
-    { Control::Cell,   "",         0, 1080,  375, 495, "",  answerCell },
-    { Control::Cell,   "",       480, 1080,  375, 495, "",  answerCell },
-    { Control::Cell,   "",       960, 1080,  375, 495, "",  answerCell },
+    { Control::Cell,   "",         0, 1080,  375, 495, "",  cell },
+    { Control::Cell,   "",       480, 1080,  375, 495, "",  cell },
+    { Control::Cell,   "",       960, 1080,  375, 495, "",  cell },
     { Control::Label,  "Label8", 1440,   0,  495, 375, "",  mark },
     { Control::Label,  "Label9", 1440, 1200, 735, 375, "",  answer },
 };
@@ -62,17 +61,6 @@ constexpr Control fixed[] = {
     { Control::Button,     "Command3",  4920, 5760, 1215,  375, "終わる", button },
     { Control::Button,     "Command9",  6600, 4560, 1575,  495, "ホームページへ", homepage },
     { Control::Frame,      "Frame2",    7440, 2040, 1695, 2295, "入力の補助だよ！", keypadFrame },
-    { Control::KeyButton,  "Command17", 7560, 2280,  495,  495, "1", key },
-    { Control::KeyButton,  "Command18", 8040, 2280,  495,  495, "2", key },
-    { Control::KeyButton,  "Command19", 8520, 2280,  495,  495, "3", key },
-    { Control::KeyButton,  "Command20", 7560, 2760,  495,  495, "4", key },
-    { Control::KeyButton,  "Command21", 8040, 2760,  495,  495, "5", key },
-    { Control::KeyButton,  "Command22", 8520, 2760,  495,  495, "6", key },
-    { Control::KeyButton,  "Command23", 7560, 3240,  495,  495, "7", key },
-    { Control::KeyButton,  "Command24", 8040, 3240,  495,  495, "8", key },
-    { Control::KeyButton,  "Command25", 8520, 3240,  495,  495, "9", key },
-    { Control::KeyButton,  "Command26", 7560, 3720,  495,  495, "0", key },
-    { Control::KeyButton,  "Command27", 8040, 3720,  975,  495, "C", key },
 };
 
 // The keys test the cells problem by problem: hundreds, tens, ones.
@@ -87,19 +75,13 @@ constexpr Navigation moves[] = {
 };
 
 // The four shapes of problem: which operand cells each problem gets, in the order of drawing.
-struct Mode
-{
-    const char *button;
-    std::initializer_list<const char *> filled;
-};
-
-const Mode modes[] = {
+const ColumnScreen::Mode modes[] = {
     { "Command5", { "Text2", "Text4" } },
     { "Command7", { "Text1", "Text2", "Text4" } },
     { "Command8", { "Text2", "Text3", "Text4" } },
     { "Command4", { "Text1", "Text2", "Text3", "Text4" } },
 };
-constexpr int allOperandsMode = 3;
+constexpr std::initializer_list<const char *> operands = { "Text1", "Text2", "Text3", "Text4" };
 
 QStringList problemAnswerCells(int i)
 {
@@ -112,14 +94,12 @@ Form3::Form3(QWidget *parent)
     : ColumnScreen(form3Window, parent)
 {
     buildControls(this, m_controls, fixed);
+    buildControls(this, m_controls, ColumnKeypad::keys(7560, 2280));
     buildUnits(this, m_controls, unit, origins, { &answerCells[0][0], std::size(answerCells) * 3 });
     connectColumnControls("Label1", keypadOrder, elementNames("Label9", 0, 5));
     connectNavigation(moves);
 
-    for (int mode = 0; mode < int(std::size(modes)); ++mode) {
-        connect(m_controls.button(QLatin1String(modes[mode].button)), &QPushButton::clicked, this,
-                [this, mode] { setProblems(mode); });
-    }
+    connectModes(modes, [this](const Mode &mode) { setProblems(mode); });
     connect(m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &Form3::grade);
 
@@ -127,26 +107,15 @@ Form3::Form3(QWidget *parent)
     setShown(elementNames("Label8", 0, 5), false);
 }
 
-void Form3::setProblems(int mode)
+void Form3::setProblems(const Mode &mode)
 {
-    setShown(elementNames("Label8", 0, 5), false);
     QStringList emptied;
+    QStringList drawn;
     for (int i = 0; i < 6; ++i) {
-        // The widest shape overwrites every operand cell, so it leaves them as they are here.
-        if (mode != allOperandsMode)
-            emptied << elementName("Text1", i) << elementName("Text2", i)
-                    << elementName("Text3", i) << elementName("Text4", i);
-        emptied << problemAnswerCells(i);
+        emptied << unfilledCells(mode, operands, i) << problemAnswerCells(i);
+        drawn << drawnCells(mode, i);
     }
-    empty(emptied);
-
-    QStringList filled;
-    for (int i = 0; i < 6; ++i) {
-        for (const char *cell : modes[mode].filled)
-            filled << elementName(cell, i);
-    }
-    fillWithRandomDigits(filled);
-    setRevealEnabled(false);
+    setNewProblems(elementNames("Label8", 0, 5), emptied, drawn);
 }
 
 void Form3::grade()

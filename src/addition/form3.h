@@ -12,6 +12,6 @@ public:
     Screen screen() const override { return Screen::Form3; }
 
 private:
-    void setProblems(int mode);
+    void setProblems(const Mode &mode);
     void grade();
 };

@@ -2,6 +2,7 @@
 
 #include "addition/form3.h"
 #include "browser/homepagelauncher.h"
+#include "multiplication/form1.h"
 #include "ui/window.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,9 @@ DrillScreen *Shell::create(Screen screen)
         // hidden it on another screen.
         showTimer();
         return new Form3;
-    case Screen::Form2:
     case Screen::Form1:
+        return new Form1;
+    case Screen::Form2:
     case Screen::Form6:
         break;
     }

@@ -5,6 +5,9 @@
 #include "ui/holdbutton.h"
 
 #include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -104,6 +107,24 @@ void ColumnScreen::setRevealEnabled(bool enabled)
     m_controls.button(QStringLiteral("Command2"))->setEnabled(enabled);
 }
 
+void ColumnScreen::connectModes(std::span<const Mode> modes,
+                                const std::function<void(const Mode &)> &setProblems)
+{
+    for (const Mode &mode : modes) {
+        connect(m_controls.button(QLatin1String(mode.button)), &QPushButton::clicked, this,
+                [setProblems, &mode] { setProblems(mode); });
+    }
+}
+
+void ColumnScreen::setNewProblems(const QStringList &hidden, const QStringList &emptied,
+                                  const QStringList &drawn)
+{
+    setShown(hidden, false);
+    empty(emptied);
+    fillWithRandomDigits(drawn);
+    setRevealEnabled(false);
+}
+
 void ColumnScreen::grade(const QList<GradedRow> &rows)
 {
     for (const GradedRow &row : rows)
@@ -135,5 +156,34 @@ QStringList cellNames(std::initializer_list<int> numbers)
     QStringList names;
     for (int n : numbers)
         names.append(QStringLiteral("Text%1").arg(n));
+    return names;
+}
+
+QStringList cellNames(int first, int last)
+{
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        names.append(QStringLiteral("Text%1").arg(n));
+    return names;
+}
+
+QStringList drawnCells(const ColumnScreen::Mode &mode, int problem)
+{
+    QStringList names;
+    for (const char *array : mode.filled)
+        names.append(elementName(array, problem));
+    return names;
+}
+
+QStringList unfilledCells(const ColumnScreen::Mode &mode,
+                          std::initializer_list<const char *> operands, int problem)
+{
+    QStringList names;
+    for (const char *array : operands) {
+        if (std::find_if(mode.filled.begin(), mode.filled.end(),
+                         [array](const char *filled) { return qstrcmp(filled, array) == 0; })
+            == mode.filled.end())
+            names.append(elementName(array, problem));
+    }
     return names;
 }

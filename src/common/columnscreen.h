@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class Cell;
 class QLabel;
 
@@ -24,6 +26,14 @@ public:
         QStringList answerCells;
     };
 
+    // One shape of problem: its mode button and the operand cell arrays it fills in every
+    // problem, in the order of drawing.
+    struct Mode
+    {
+        const char *button;
+        std::initializer_list<const char *> filled;
+    };
+
 protected:
     using DrillScreen::DrillScreen;
 
@@ -39,6 +49,14 @@ protected:
     // Reseeds once, then gives every cell, in order, a fresh random digit.
     void fillWithRandomDigits(const QStringList &cellNames);
     void setRevealEnabled(bool enabled);
+    // Every mode button runs `setProblems` with its mode.
+    void connectModes(std::span<const Mode> modes,
+                      const std::function<void(const Mode &)> &setProblems);
+    // What every mode button does, in this order: hide the marks and answers, empty the cells
+    // of the last attempt, draw the new operand digits in order, lock "こたえあわせ" until the
+    // next grading.
+    void setNewProblems(const QStringList &hidden, const QStringList &emptied,
+                        const QStringList &drawn);
     // Writes every row's answer label, shows the marks, marks each row "○" or "×" by the
     // number its answer cells read, and enables "こたえあわせ".
     void grade(const QList<GradedRow> &rows);
@@ -55,3 +73,10 @@ private:
 QStringList elementNames(const char *arrayName, int first, int last);
 // "Text<n>" for each cell number.
 QStringList cellNames(std::initializer_list<int> numbers);
+// "Text<n>" for the cell numbers first..last.
+QStringList cellNames(int first, int last);
+// The operand cells of problem `problem` that `mode` fills, in the order of drawing.
+QStringList drawnCells(const ColumnScreen::Mode &mode, int problem);
+// The operand cells of problem `problem` among `operands` that `mode` leaves empty.
+QStringList unfilledCells(const ColumnScreen::Mode &mode,
+                          std::initializer_list<const char *> operands, int problem);

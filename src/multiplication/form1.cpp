@@ -1,0 +1,191 @@
+#include "form1.h"
+
+#include "common/columnlooks.h"
+#include "common/keypad.h"
+#include "common/numberrules.h"
+
+#include <QPushButton>
+
+using namespace ColumnLooks;
+
+namespace {
+
+// clang-format off
+constexpr WindowSpec form1Window { "Form1", "掛け算(筆算）", 9450, 5700, screenBackground };
+
+constexpr Rgb blue = rgb(0, 0, 255);
+
+constexpr Look mark { .text = red, .background = markBackground, .border = true };
+constexpr Look answer { .points = 11.25, .bold = true, .background = markBackground,
+                        .border = true, .align = Align::Center, .hidden = true };
+constexpr Look memoTitle { .points = 11.25, .bold = true, .text = red,
+                           .background = screenBackground, .border = true,
+                           .align = Align::Center };
+constexpr Look memo { .points = 9.75, .bold = true, .text = blue, .align = Align::Center,
+                      .maxLength = 0 };
+constexpr Look separator { .text = red, .lineWidth = 3, .dotted = true };
+
+// Problem 0 in place; problem 1 is the same shifted right. Columns stand at 360 + 480·c
+// (thousands, hundreds, tens, ones), rows at 720, 1200, 1800, 2280 and 3000. The rows without
+// a name are the answer cells, left to right: first partial product (hundreds to ones), second
+// partial product (thousands to tens), product (thousands to ones).
+constexpr Control unit[] = {
+    { Control::Cell,  "Text1",   1320,  720,  375,  450, "",  cell },
+    { Control::Cell,  "Text2",   1800,  720,  375,  450, "",  cell },
+    { Control::Label, "Label7",   840, 1200,  375,  450, "×", sign },
+    { Control::Cell,  "Text3",   1320, 1200,  375,  450, "",  cell },
+    { Control::Cell,  "Text4",   1800, 1200,  375,  450, "",  cell },
+    { Control::Line,  "Line1",    840, 1680, 2160, 1680, "",  rule },
+    { Control::Cell,  "",         840, 1800,  375,  450, "",  cell },
+    { Control::Cell,  "",        1320, 1800,  375,  450, "",  cell },
+    { Control::Cell,  "",        1800, 1800,  375,  450, "",  cell },
+    { Control::Cell,  "",         360, 2280,  375,  450, "",  cell },
+    { Control::Cell,  "",         840, 2280,  375,  450, "",  cell },
+    { Control::Cell,  "",        1320, 2280,  375,  450, "",  cell },
+    { Control::Line,  "Line2",    360, 2880, 3000, 2880, "",  rule },
+    { Control::Cell,  "",         360, 3000,  375,  450, "",  cell },
+    { Control::Cell,  "",         840, 3000,  375,  450, "",  cell },
+    { Control::Cell,  "",        1320, 3000,  375,  450, "",  cell },
+    { Control::Cell,  "",        1800, 3000,  375,  450, "",  cell },
+    { Control::Label, "Label3",  2280, 1800,  255,  255, "",  mark },
+    { Control::Label, "Label4",  2280, 2400,  255,  255, "",  mark },
+    { Control::Label, "Label8",  2280, 3000,  255,  255, "",  mark },
+    { Control::Label, "Label1",  2640, 1800,  495,  375, "",  answer },
+    { Control::Label, "Label2",  2640, 2400,  495,  375, "",  answer },
+    { Control::Label, "Label10", 2640, 3000,  735,  375, "",  answer },
+};
+
+constexpr Origin origins[] = { { 0, 0 }, { 3480, 0 } };
+
+constexpr int answerCells[] = {
+    15, 16, 17,  18, 19, 20,  21, 22, 23, 24,
+    25, 26, 27,  28, 29, 30,  31, 32, 33, 34,
+};
+
+constexpr Control fixed[] = {
+    { Control::Label,      "Label5",     240,  120, 3495,  375, "ぴよまるのかけ算（筆算）", title },
+    { Control::Label,      "Label9",    3840,  120,  735,  375, "17", registerLabel },
+    { Control::Line,       "Line3",     3600,  720, 3600, 3480, "", separator },
+    { Control::Label,      "Label11",   8040,  120,  615,  375, "メモ", memoTitle },
+    { Control::Cell,       "Text5",     7080,  120,  855,  270, "", memo },
+    { Control::Cell,       "Text6",     7080,  480,  855,  270, "", memo },
+    { Control::Cell,       "Text7",     7080,  840,  855,  270, "", memo },
+    { Control::Frame,      "Frame2",    7080, 1200, 1695, 2295, "入力の補助だよ！", keypadFrame },
+    { Control::Label,      "Label6",     360, 3840, 4455, 1095, "お母さんのための出題ヘルプ", panel },
+    { Control::Button,     "Command5",   480, 4320,  975,  375, "1桁×1桁", button },
+    { Control::Button,     "Command8",  1560, 4320,  975,  375, "1桁×2桁", button },
+    { Control::Button,     "Command7",  2640, 4320,  975,  375, "2桁×1桁", button },
+    { Control::Button,     "Command4",  3720, 4320,  975,  375, "2桁×2桁", button },
+    { Control::Frame,      "Frame1",    5400, 3720, 1575, 1695, "移動", frame },
+    { Control::Button,     "Command6",  5640, 3960, 1215,  375, "ひき算に行く", navigation },
+    { Control::Button,     "Command13", 5640, 4440, 1215,  375, "たし算に行く", navigation },
+    { Control::Button,     "Command15", 5640, 4920, 1215,  375, "九九", navigation },
+    { Control::Button,     "Command9",  7440, 3960, 1575,  495, "ホームページへ", homepage },
+    { Control::Button,     "Command1",   240, 5160, 1215,  375, "さいてんする", button },
+    { Control::HoldButton, "Command2",  1560, 5160, 1215,  375, "こたえあわせ", button },
+    { Control::Button,     "Command16", 2880, 5160,  975,  375, "じかん", button },
+    { Control::Button,     "Command3",  3960, 5160, 1215,  375, "終わる", button },
+};
+
+// The memo fields first, then the answer cells by number.
+constexpr int keypadOrder[] = { 5, 6, 7, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                                25, 26, 27, 28, 29, 30, 31, 32, 33, 34 };
+
+constexpr Navigation moves[] = {
+    { "Command13", Navigation::Move, Screen::Form3 },
+    { "Command6",  Navigation::Move, Screen::Form2 },
+    { "Command15", Navigation::Move, Screen::Form6 },
+    { "Command16", Navigation::ShowTimer },
+    { "Command9",  Navigation::OpenHomepage },
+    { "Command3",  Navigation::End },
+};
+
+// Multiplicand tens and ones, multiplier tens and ones: each mode fills them in this order.
+const ColumnScreen::Mode modes[] = {
+    { "Command5", { "Text2", "Text4" } },
+    { "Command7", { "Text1", "Text2", "Text4" } },
+    { "Command8", { "Text2", "Text3", "Text4" } },
+    { "Command4", { "Text1", "Text2", "Text3", "Text4" } },
+};
+constexpr std::initializer_list<const char *> operands = { "Text1", "Text2", "Text3", "Text4" };
+// clang-format on
+
+constexpr int problems = 2;
+
+// The first answer cell of problem i; its ten cells follow in the order of `unit`.
+int firstCell(int i)
+{
+    return answerCells[10 * i];
+}
+
+// First partial product, second partial product, product.
+QStringList markLabels(int i)
+{
+    return {elementName("Label3", i), elementName("Label4", i), elementName("Label8", i)};
+}
+
+QStringList answerLabels(int i)
+{
+    return {elementName("Label1", i), elementName("Label2", i), elementName("Label10", i)};
+}
+
+QStringList allOf(QStringList (*labels)(int))
+{
+    QStringList names;
+    for (int i = 0; i < problems; ++i)
+        names << labels(i);
+    return names;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : ColumnScreen(form1Window, parent)
+{
+    // The problems come first so that the Tab key walks through them before the panel.
+    buildUnits(this, m_controls, unit, origins, answerCells);
+    buildControls(this, m_controls, fixed);
+    buildControls(this, m_controls, ColumnKeypad::keys(7200, 1440));
+    connectColumnControls("Label9", keypadOrder, allOf(answerLabels));
+    connectNavigation(moves);
+    connectModes(modes, [this](const Mode &mode) { setProblems(mode); });
+    connect(
+        m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Form1::grade);
+
+    setRevealEnabled(false);
+    setShown(allOf(markLabels), false);
+}
+
+void Form1::setProblems(const Mode &mode)
+{
+    QStringList hidden;
+    QStringList emptied;
+    QStringList drawn;
+    for (int i = 0; i < problems; ++i) {
+        hidden << markLabels(i) << answerLabels(i);
+        emptied << unfilledCells(mode, operands, i) << cellNames(firstCell(i), firstCell(i) + 9);
+        drawn << drawnCells(mode, i);
+    }
+    setNewProblems(hidden, emptied, drawn);
+}
+
+void Form1::grade()
+{
+    QList<GradedRow> rows;
+    for (int i = 0; i < problems; ++i) {
+        const QString tens = text(elementName("Text3", i));
+        const QString ones = text(elementName("Text4", i));
+        const double multiplicand
+            = LeadingValue(text(elementName("Text1", i)) + text(elementName("Text2", i)));
+        const int cell = firstCell(i);
+        // The second partial product is the tens digit's own product: the row's place, one
+        // column to the left, stands for the factor ten.
+        rows.append({multiplicand * LeadingValue(ones), elementName("Label1", i),
+            elementName("Label3", i), cellNames(cell, cell + 2)});
+        rows.append({multiplicand * LeadingValue(tens), elementName("Label2", i),
+            elementName("Label4", i), cellNames(cell + 3, cell + 5)});
+        rows.append({multiplicand * LeadingValue(tens + ones), elementName("Label10", i),
+            elementName("Label8", i), cellNames(cell + 6, cell + 9)});
+    }
+    ColumnScreen::grade(rows);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "common/columnscreen.h"
+
+// The multiplication drill: two written multiplications of up to two digits by up to two digits,
+// with both partial-product rows and the product row graded row by row, and three memo fields.
+class Form1 : public ColumnScreen
+{
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    Screen screen() const override { return Screen::Form1; }
+
+private:
+    void setProblems(const Mode &mode);
+    void grade();
+};
