@@ -2,6 +2,7 @@
 
 #include "addition/form3.h"
 #include "browser/homepagelauncher.h"
+#include "times_table/form6.h"
 #include "ui/window.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,10 @@ DrillScreen *Shell::create(Screen screen)
         // hidden it on another screen.
         showTimer();
         return new Form3;
+    case Screen::Form6:
+        return new Form6;
     case Screen::Form2:
     case Screen::Form1:
-    case Screen::Form6:
         break;
     }
     return nullptr;
