@@ -36,6 +36,9 @@ QWidget *create(QWidget *window, const Control &row, const QString &name, Origin
         if (row.look.border) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
             label->setLineWidth(1);
+            // A framed QLabel otherwise indents its text by half an "x" from the aligned
+            // edges, which pushes a large mark or a title out of the bottom of its box.
+            label->setIndent(0);
         }
         widget = label;
         break;
