@@ -3,6 +3,7 @@
 #include "addition/form3.h"
 #include "browser/homepagelauncher.h"
 #include "multiplication/form1.h"
+#include "times_table/form6.h"
 #include "ui/window.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,9 @@ DrillScreen *Shell::create(Screen screen)
         return new Form3;
     case Screen::Form1:
         return new Form1;
-    case Screen::Form2:
     case Screen::Form6:
+        return new Form6;
+    case Screen::Form2:
         break;
     }
     return nullptr;

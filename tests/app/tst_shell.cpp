@@ -19,6 +19,7 @@ private slots:
 
     void startShowsTimerThenAdditionScreen();
     void moveDiscardsAndCreatesFresh();
+    void timesTableStartsFreshOnEveryVisit();
     void timerButtonShowsAndRaises();
     void additionScreenBringsHiddenTimerBack();
     void homepageButtonOpensHomepage();
@@ -79,6 +80,36 @@ void TestShell::moveDiscardsAndCreatesFresh()
     QCOMPARE(fresh->controls().label(QStringLiteral("Label1"))->text(), QStringLiteral("6"));
     QVERIFY(!fresh->controls().button(QStringLiteral("Command2"))->isEnabled());
     QVERIFY(!fresh->controls().label(QStringLiteral("Label8(0)"))->isVisible());
+
+    int drillScreens = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        drillScreens += qobject_cast<DrillScreen *>(w) != nullptr;
+    QCOMPARE(drillScreens, 1);
+}
+
+void TestShell::timesTableStartsFreshOnEveryVisit()
+{
+    m_shell->start();
+    m_shell->moveTo(Screen::Form6);
+    DrillScreen *first = m_shell->currentScreen();
+    QCOMPARE(first->objectName(), QStringLiteral("Form6"));
+    QVERIFY(first->isVisible());
+    QPointer<DrillScreen> old(first);
+    QTest::mouseClick(button("Command8"), Qt::LeftButton);
+    QTest::mouseClick(button("Command8"), Qt::LeftButton);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(first->controls().cell(QStringLiteral("Text1(0)"))->text(), QStringLiteral("2"));
+
+    m_shell->moveTo(Screen::Form6);
+    flushDeletes();
+    QVERIFY(!old);
+    DrillScreen *fresh = m_shell->currentScreen();
+    QVERIFY(fresh->isVisible());
+    QVERIFY(fresh->controls().cell(QStringLiteral("Text1(0)"))->text().isEmpty());
+    QVERIFY(fresh->controls().label(QStringLiteral("Label3(0)"))->text().isEmpty());
+    QVERIFY(!fresh->controls().button(QStringLiteral("Command2"))->isEnabled());
+    QTest::mouseClick(button("Command8"), Qt::LeftButton);
+    QCOMPARE(fresh->controls().cell(QStringLiteral("Text1(0)"))->text(), QStringLiteral("1"));
 
     int drillScreens = 0;
     for (QWidget *w : QApplication::topLevelWidgets())

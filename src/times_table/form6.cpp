@@ -1,0 +1,187 @@
+#include "form6.h"
+
+#include "common/columnlooks.h"
+#include "common/numberrules.h"
+#include "ui/cell.h"
+#include "ui/holdbutton.h"
+
+#include <QLabel>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The drill screens share their palette; only the marks of this screen are a stronger green.
+constexpr Rgb markBackground = rgb(128, 255, 128);
+constexpr Rgb red = ColumnLooks::red;
+
+// clang-format off
+constexpr WindowSpec form6Window { "Form6", "九九", 5910, 7590, ColumnLooks::screenBackground };
+
+constexpr Look field { .points = 15.75, .bold = true, .align = Align::Right };
+constexpr Look sign { .points = 24, .background = ColumnLooks::screenBackground };
+constexpr Look mark { .points = 21.75, .text = red, .background = markBackground, .border = true };
+constexpr Look answer { .points = 15.75, .bold = true, .text = red, .background = markBackground,
+                        .border = true, .align = Align::Right, .hidden = true };
+
+// One row a × b = answer, relative to its origin.
+constexpr Control row[] = {
+    { Control::Cell,  "Text1",   240, 0, 855, 495, "",  field },
+    { Control::Label, "Label1", 1200, 0, 375, 495, "×", sign },
+    { Control::Cell,  "Text2",  1680, 0, 975, 495, "",  field },
+    { Control::Label, "Label2", 2760, 0, 375, 375, "=", sign },
+    { Control::Cell,  "Text3",  3240, 0, 855, 495, "",  field },
+    { Control::Label, "Label3", 4320, 0, 495, 495, "",  mark },
+    { Control::Label, "Label4", 4920, 0, 735, 495, "",  answer },
+};
+
+constexpr Origin origins[] = {
+    { 0, 600 }, { 0, 1200 }, { 0, 1800 }, { 0, 2400 }, { 0, 3000 },
+    { 0, 3600 }, { 0, 4200 }, { 0, 4800 }, { 0, 5400 },
+};
+
+constexpr Control fixed[] = {
+    { Control::Label,      "Label5",     360,  120, 2775, 375, "ぴよまるの九九", ColumnLooks::title },
+    { Control::Button,     "Command1",   240, 6000, 1215, 375, "さいてんする", ColumnLooks::button },
+    { Control::HoldButton, "Command2",  1560, 6000, 1215, 375, "こたえあわせ", ColumnLooks::button },
+    { Control::Button,     "Command14", 2880, 6000, 1215, 375, "リセット", ColumnLooks::button },
+    { Control::Button,     "Command16", 4200, 6000,  975, 375, "じかん", ColumnLooks::button },
+    { Control::Label,      "Label6",     240, 6480, 3855, 375, "お母さんのための出題ヘルプ", ColumnLooks::panel },
+    { Control::Button,     "Command8",   240, 6960,  975, 375, "出題", ColumnLooks::button },
+    { Control::Button,     "Command9",  2280, 6960, 1695, 375, "ホームページへ", ColumnLooks::homepage },
+    { Control::Button,     "Command3",  4080, 6960, 1695, 375, "かけ算にもどる", ColumnLooks::button },
+};
+
+// The times-table screen is a dead end on purpose: the child can only go back, never end.
+constexpr Navigation moves[] = {
+    { "Command3",  Navigation::Move, Screen::Form1 },
+    { "Command16", Navigation::ShowTimer },
+    { "Command9",  Navigation::OpenHomepage },
+};
+// clang-format on
+
+static_assert(std::size(origins) == Form6::rowCount);
+
+} // namespace
+
+Form6::Form6(QWidget *parent)
+    : DrillScreen(form6Window, parent)
+{
+    // Rows first, so that Tab walks the fields row by row before it reaches the buttons.
+    buildUnits(this, m_controls, row, origins);
+    buildControls(this, m_controls, fixed);
+    connectNavigation(moves);
+
+    connect(m_controls.button(QStringLiteral("Command8")), &QPushButton::clicked, this,
+        &Form6::setProblems);
+    connect(
+        m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Form6::grade);
+    connect(
+        m_controls.button(QStringLiteral("Command14")), &QPushButton::clicked, this, &Form6::reset);
+    HoldButton *reveal = m_controls.holdButton(QStringLiteral("Command2"));
+    connect(reveal, &HoldButton::held, this, [this] { setAnswersShown(true); });
+    connect(reveal, &HoldButton::letGo, this, [this] { setAnswersShown(false); });
+
+    setRevealEnabled(false);
+}
+
+void Form6::setProblems()
+{
+    // Every a is read before any is written: a parent may have typed anything into them, and a
+    // press must either step the whole table or none of it. When some a cannot be read, the
+    // press starts the drill over with the table of 1, as on a fresh screen.
+    std::array<double, rowCount> values {};
+    bool readable = !field("Text1", 0)->text().isEmpty();
+    for (int i = 0; i < rowCount && readable; ++i) {
+        const std::optional<double> value = multiplicand(i);
+        readable = value.has_value();
+        values[i] = value.value_or(0);
+    }
+
+    if (readable) {
+        for (int i = 0; i < rowCount; ++i)
+            field("Text1", i)->setText(NumberText(values[i] + 1));
+    } else {
+        fillFirstTable();
+    }
+
+    // Row 0 alone decides, by what it now shows: the table after 9 is the table of 1.
+    if (StrictValue(field("Text1", 0)->text()).value_or(0) > 9) {
+        for (int i = 0; i < rowCount; ++i)
+            field("Text1", i)->setText(QStringLiteral("1"));
+    }
+
+    for (int i = 0; i < rowCount; ++i)
+        label("Label3", i)->clear();
+    setRevealEnabled(false);
+}
+
+void Form6::fillFirstTable()
+{
+    for (int i = 0; i < rowCount; ++i)
+        field("Text1", i)->setText(QStringLiteral("1"));
+    for (int i = 0; i < rowCount; ++i)
+        field("Text2", i)->setText(NumberText(i + 1));
+}
+
+// The a of a row as a number to step from, or nothing when the text is not a whole number.
+// "NaN" reads strictly (it is what a product outside any range is written as), but a row
+// cannot step from it, so it counts as unreadable like any other word.
+std::optional<double> Form6::multiplicand(int row) const
+{
+    const std::optional<double> value = StrictValue(field("Text1", row)->text());
+    if (!value || std::isnan(*value))
+        return std::nullopt;
+    return value;
+}
+
+void Form6::grade()
+{
+    for (int i = 0; i < rowCount; ++i) {
+        const double product
+            = LeadingValue(field("Text1", i)->text()) * LeadingValue(field("Text2", i)->text());
+        label("Label4", i)->setText(NumberText(product));
+    }
+    // The child's answer must read exactly as the product is written: a leading zero, a blank
+    // or full-width digits make it wrong.
+    for (int i = 0; i < rowCount; ++i) {
+        const bool right = label("Label4", i)->text() == field("Text3", i)->text();
+        label("Label3", i)->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
+    }
+    setRevealEnabled(true);
+}
+
+void Form6::reset()
+{
+    for (const char *fieldName : {"Text1", "Text2", "Text3"}) {
+        for (int i = 0; i < rowCount; ++i)
+            field(fieldName, i)->clear();
+    }
+    for (const char *labelName : {"Label3", "Label4"}) {
+        for (int i = 0; i < rowCount; ++i)
+            label(labelName, i)->clear();
+    }
+    setRevealEnabled(false);
+}
+
+void Form6::setAnswersShown(bool shown)
+{
+    for (int i = 0; i < rowCount; ++i)
+        label("Label4", i)->setVisible(shown);
+}
+
+void Form6::setRevealEnabled(bool enabled)
+{
+    m_controls.button(QStringLiteral("Command2"))->setEnabled(enabled);
+}
+
+Cell *Form6::field(const char *arrayName, int row) const
+{
+    return m_controls.cell(elementName(arrayName, row));
+}
+
+QLabel *Form6::label(const char *arrayName, int row) const
+{
+    return m_controls.label(elementName(arrayName, row));
+}

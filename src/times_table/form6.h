@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/drillscreen.h"
+
+#include <optional>
+
+class Cell;
+class QLabel;
+
+// The times-table drill: nine rows a × b = answer that "出題" steps through the tables of 1 to
+// 9. The a and b fields are free text, so a parent may type any number into them, or anything
+// at all.
+class Form6 : public DrillScreen
+{
+    Q_OBJECT
+public:
+    static constexpr int rowCount = 9;
+
+    explicit Form6(QWidget *parent = nullptr);
+
+    Screen screen() const override { return Screen::Form6; }
+
+private:
+    void setProblems();
+    void grade();
+    void reset();
+    void fillFirstTable();
+    std::optional<double> multiplicand(int row) const;
+    void setAnswersShown(bool shown);
+    void setRevealEnabled(bool enabled);
+
+    Cell *field(const char *arrayName, int row) const;
+    QLabel *label(const char *arrayName, int row) const;
+};
