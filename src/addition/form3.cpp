@@ -1,6 +1,7 @@
 #include "form3.h"
 
 #include "common/columnlooks.h"
+#include "common/keypad.h"
 #include "common/numberrules.h"
 
 #include <QPushButton>
@@ -11,12 +12,8 @@ namespace {
 
 constexpr WindowSpec form3Window { "Form3", "足し算(筆算）", 9375, 6240, screenBackground };
 
-constexpr Look mark { .points = 14.25, .bold = true, .text = red, .background = markBackground,
-                      .border = true, .align = Align::Center };
-constexpr Look answer { .points = 14.25, .bold = true, .background = markBackground,
-                        .border = true, .align = Align::Center, .hidden = true };
-constexpr Look answerCell { .points = 15.75, .bold = true, .align = Align::Center,
-                            .maxLength = 1 };
+constexpr Look mark = markLabel(14.25);
+constexpr Look answer = answerLabel(14.25);
 
 // One problem, relative to its origin. The rows without a name are the answer cells
 // (hundreds, tens, ones), named by their cell numbers.
@@ -27,9 +24,9 @@ constexpr Control unit[] = {
     { Control::Cell,   "Text3",  480,  480,  375, 450, "",  cell },
     { Control::Cell,   "Text4",  960,  480,  375, 450, "",  cell },
     { Control::Line,   "Line1",    0,  960, 1320, 960, "",  rule },
-    { Control::Cell,   "",         0, 1080,  375, 495, "",  answerCell },
-    { Control::Cell,   "",       480, 1080,  375, 495, "",  answerCell },
-    { Control::Cell,   "",       960, 1080,  375, 495, "",  answerCell },
+    { Control::Cell,   "",         0, 1080,  375, 495, "",  cell },
+    { Control::Cell,   "",       480, 1080,  375, 495, "",  cell },
+    { Control::Cell,   "",       960, 1080,  375, 495, "",  cell },
     { Control::Label,  "Label8", 1440,   0,  495, 375, "",  mark },
     { Control::Label,  "Label9", 1440, 1200, 735, 375, "",  answer },
 };
@@ -62,21 +59,7 @@ constexpr Control fixed[] = {
     { Control::Button,     "Command3",  4920, 5760, 1215,  375, "終わる", button },
     { Control::Button,     "Command9",  6600, 4560, 1575,  495, "ホームページへ", homepage },
     { Control::Frame,      "Frame2",    7440, 2040, 1695, 2295, "入力の補助だよ！", keypadFrame },
-    { Control::KeyButton,  "Command17", 7560, 2280,  495,  495, "1", key },
-    { Control::KeyButton,  "Command18", 8040, 2280,  495,  495, "2", key },
-    { Control::KeyButton,  "Command19", 8520, 2280,  495,  495, "3", key },
-    { Control::KeyButton,  "Command20", 7560, 2760,  495,  495, "4", key },
-    { Control::KeyButton,  "Command21", 8040, 2760,  495,  495, "5", key },
-    { Control::KeyButton,  "Command22", 8520, 2760,  495,  495, "6", key },
-    { Control::KeyButton,  "Command23", 7560, 3240,  495,  495, "7", key },
-    { Control::KeyButton,  "Command24", 8040, 3240,  495,  495, "8", key },
-    { Control::KeyButton,  "Command25", 8520, 3240,  495,  495, "9", key },
-    { Control::KeyButton,  "Command26", 7560, 3720,  495,  495, "0", key },
-    { Control::KeyButton,  "Command27", 8040, 3720,  975,  495, "C", key },
 };
-
-// The keys test the cells problem by problem: hundreds, tens, ones.
-constexpr int keypadOrder[] = { 8, 5, 6, 9, 14, 19, 10, 15, 20, 11, 16, 21, 12, 17, 22, 13, 18, 23 };
 
 constexpr Navigation moves[] = {
     { "Command6",  Navigation::Move, Screen::Form2 },
@@ -87,13 +70,7 @@ constexpr Navigation moves[] = {
 };
 
 // The four shapes of problem: which operand cells each problem gets, in the order of drawing.
-struct Mode
-{
-    const char *button;
-    std::initializer_list<const char *> filled;
-};
-
-const Mode modes[] = {
+const ColumnScreen::Mode modes[] = {
     { "Command5", { "Text2", "Text4" } },
     { "Command7", { "Text1", "Text2", "Text4" } },
     { "Command8", { "Text2", "Text3", "Text4" } },
@@ -103,7 +80,7 @@ constexpr int allOperandsMode = 3;
 
 QStringList problemAnswerCells(int i)
 {
-    return cellNames({ answerCells[i][0], answerCells[i][1], answerCells[i][2] });
+    return cellNames(answerCells[i]);
 }
 
 } // namespace
@@ -111,15 +88,14 @@ QStringList problemAnswerCells(int i)
 Form3::Form3(QWidget *parent)
     : ColumnScreen(form3Window, parent)
 {
+    // The keys test the cells in the order of this table: problem by problem, hundreds first.
+    const std::span<const int> cellNumbers { &answerCells[0][0], std::size(answerCells) * 3 };
     buildControls(this, m_controls, fixed);
-    buildUnits(this, m_controls, unit, origins, { &answerCells[0][0], std::size(answerCells) * 3 });
-    connectColumnControls("Label1", keypadOrder, elementNames("Label9", 0, 5));
+    buildControls(this, m_controls, Keypad::rows(7560, 2280));
+    buildUnits(this, m_controls, unit, origins, cellNumbers);
+    connectColumnControls("Label1", cellNumbers, elementNames("Label9", 0, 5));
     connectNavigation(moves);
-
-    for (int mode = 0; mode < int(std::size(modes)); ++mode) {
-        connect(m_controls.button(QLatin1String(modes[mode].button)), &QPushButton::clicked, this,
-                [this, mode] { setProblems(mode); });
-    }
+    connectModes(modes, [this](int mode) { setProblems(mode); });
     connect(m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &Form3::grade);
 
@@ -140,12 +116,7 @@ void Form3::setProblems(int mode)
     }
     empty(emptied);
 
-    QStringList filled;
-    for (int i = 0; i < 6; ++i) {
-        for (const char *cell : modes[mode].filled)
-            filled << elementName(cell, i);
-    }
-    fillWithRandomDigits(filled);
+    fillWithRandomDigits(filledCells(modes[mode], 6));
     setRevealEnabled(false);
 }
 

@@ -1,19 +1,11 @@
 #include "columnscreen.h"
 
+#include "keypad.h"
 #include "numberrules.h"
 #include "ui/cell.h"
 #include "ui/holdbutton.h"
 
 #include <QLabel>
-
-namespace {
-
-constexpr const char *keypadKeys[] = { "Command17", "Command18", "Command19", "Command20",
-                                       "Command21", "Command22", "Command23", "Command24",
-                                       "Command25", "Command26" };
-constexpr const char *clearKey = "Command27";
-
-} // namespace
 
 void ColumnScreen::connectColumnControls(const char *registerLabel,
                                          std::span<const int> keypadOrder,
@@ -29,7 +21,7 @@ void ColumnScreen::connectColumnControls(const char *registerLabel,
         connect(cell, &Cell::clicked, this, [this, number] { select(number); });
     }
 
-    for (const char *name : keypadKeys) {
+    for (const char *name : Keypad::digitKeys) {
         QPushButton *key = m_controls.button(QLatin1String(name));
         connect(key, &QPushButton::clicked, this, [this, digit = key->text()] {
             if (Cell *cell = selectedCell()) {
@@ -40,7 +32,7 @@ void ColumnScreen::connectColumnControls(const char *registerLabel,
             }
         });
     }
-    connect(m_controls.button(QLatin1String(clearKey)), &QPushButton::clicked, this, [this] {
+    connect(m_controls.button(QLatin1String(Keypad::clearKey)), &QPushButton::clicked, this, [this] {
         if (Cell *cell = selectedCell()) {
             cell->clear();
             cell->setFocus(Qt::OtherFocusReason);
@@ -65,6 +57,25 @@ Cell *ColumnScreen::selectedCell() const
             return cell;
     }
     return nullptr;
+}
+
+void ColumnScreen::connectModes(std::span<const Mode> modes,
+                                const std::function<void(int)> &setProblems)
+{
+    for (int mode = 0; mode < int(modes.size()); ++mode) {
+        connect(m_controls.button(QLatin1String(modes[mode].button)), &QPushButton::clicked, this,
+                [setProblems, mode] { setProblems(mode); });
+    }
+}
+
+QStringList ColumnScreen::filledCells(const Mode &mode, int problems)
+{
+    QStringList cells;
+    for (int i = 0; i < problems; ++i) {
+        for (const char *array : mode.filled)
+            cells << elementName(array, i);
+    }
+    return cells;
 }
 
 QString ColumnScreen::text(const QString &cellName) const
@@ -130,10 +141,15 @@ QStringList elementNames(const char *arrayName, int first, int last)
     return names;
 }
 
-QStringList cellNames(std::initializer_list<int> numbers)
+QStringList cellNames(std::span<const int> numbers)
 {
     QStringList names;
     for (int n : numbers)
         names.append(QStringLiteral("Text%1").arg(n));
     return names;
+}
+
+QStringList cellNames(std::initializer_list<int> numbers)
+{
+    return cellNames(std::span<const int>(numbers.begin(), numbers.size()));
 }

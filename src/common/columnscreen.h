@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <initializer_list>
+
 class Cell;
 class QLabel;
 
@@ -24,6 +27,13 @@ public:
         QStringList answerCells;
     };
 
+    // A mode button and the operand arrays it fills in every problem, in the order of drawing.
+    struct Mode
+    {
+        const char *button;
+        std::initializer_list<const char *> filled;
+    };
+
 protected:
     using DrillScreen::DrillScreen;
 
@@ -31,6 +41,11 @@ protected:
     // test the cells in `keypadOrder`; `answerLabels` are what "こたえあわせ" shows.
     void connectColumnControls(const char *registerLabel, std::span<const int> keypadOrder,
                                const QStringList &answerLabels);
+
+    // Each mode button's click runs `setProblems` with the mode's index in `modes`.
+    void connectModes(std::span<const Mode> modes, const std::function<void(int)> &setProblems);
+    // The cells a mode fills, problem 0 first, each problem's in the mode's order.
+    static QStringList filledCells(const Mode &mode, int problems);
 
     QString text(const QString &cellName) const;
     QString joinedText(const QStringList &cellNames) const;
@@ -54,4 +69,5 @@ private:
 // The names of a control array's elements first..last.
 QStringList elementNames(const char *arrayName, int first, int last);
 // "Text<n>" for each cell number.
+QStringList cellNames(std::span<const int> numbers);
 QStringList cellNames(std::initializer_list<int> numbers);
