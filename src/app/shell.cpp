@@ -2,6 +2,7 @@
 
 #include "addition/form3.h"
 #include "browser/homepagelauncher.h"
+#include "subtraction/form2.h"
 #include "ui/window.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ DrillScreen *Shell::create(Screen screen)
         showTimer();
         return new Form3;
     case Screen::Form2:
+        return new Form2;
     case Screen::Form1:
     case Screen::Form6:
         break;
