@@ -26,7 +26,8 @@ void type(const Controls &controls, const char *cell, const char *text)
 void save(QWidget *window, const QString &path)
 {
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("%s was never shown", qPrintable(window->objectName()));
     QCoreApplication::processEvents();
     window->grab().save(path);
 }

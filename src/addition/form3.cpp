@@ -12,10 +12,8 @@ namespace {
 
 constexpr WindowSpec form3Window { "Form3", "足し算(筆算）", 9375, 6240, screenBackground };
 
-constexpr Look mark { .points = 14.25, .bold = true, .text = red, .background = markBackground,
-                      .border = true, .align = Align::Center };
-constexpr Look answer { .points = 14.25, .bold = true, .background = markBackground,
-                        .border = true, .align = Align::Center, .hidden = true };
+constexpr Look mark = markLabel(14.25);
+constexpr Look answer = answerLabel(14.25);
 
 // One problem, relative to its origin. The rows without a name are the answer cells
 // (hundreds, tens, ones), named by their cell numbers.
@@ -94,7 +92,7 @@ Form3::Form3(QWidget *parent)
     : ColumnScreen(form3Window, parent)
 {
     buildControls(this, m_controls, fixed);
-    buildControls(this, m_controls, ColumnKeypad::keys(7560, 2280));
+    buildControls(this, m_controls, Keypad::rows(7560, 2280));
     buildUnits(this, m_controls, unit, origins, { &answerCells[0][0], std::size(answerCells) * 3 });
     connectColumnControls("Label1", keypadOrder, elementNames("Label9", 0, 5));
     connectNavigation(moves);

@@ -3,6 +3,7 @@
 #include "addition/form3.h"
 #include "browser/homepagelauncher.h"
 #include "multiplication/form1.h"
+#include "subtraction/form2.h"
 #include "times_table/form6.h"
 #include "ui/window.h"
 
@@ -25,26 +26,24 @@ void Shell::start()
 DrillScreen *Shell::create(Screen screen)
 {
     switch (screen) {
-    case Screen::Form3:
-        // Loading the addition screen brings the timer up first, also when the child had
-        // hidden it on another screen.
-        showTimer();
-        return new Form3;
+    case Screen::Form2:
+        return new Form2;
     case Screen::Form1:
         return new Form1;
     case Screen::Form6:
         return new Form6;
-    case Screen::Form2:
+    case Screen::Form3:
         break;
     }
-    return nullptr;
+    // Loading the addition screen brings the timer up first, also when the child had hidden it
+    // on another screen.
+    showTimer();
+    return new Form3;
 }
 
 void Shell::show(Screen screen)
 {
     DrillScreen *next = create(screen);
-    if (!next)
-        return;
     m_screen.reset(next);
     connect(next, &DrillScreen::moveRequested, this, &Shell::moveTo);
     connect(next, &DrillScreen::timerRequested, this, &Shell::showTimer);

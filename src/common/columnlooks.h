@@ -27,6 +27,17 @@ constexpr Look navigation { .background = navigationBackground };
 constexpr Look homepage { .points = 9, .bold = true, .background = homepageBackground };
 constexpr Look frame { .background = screenBackground };
 constexpr Look keypadFrame { .points = 9.75, .bold = true, .background = screenBackground };
+// The mark and answer labels of a problem differ from screen to screen only in their size.
+constexpr Look markLabel(double points)
+{
+    return { .points = points, .bold = true, .text = red, .background = markBackground,
+             .border = true, .align = Align::Center };
+}
+constexpr Look answerLabel(double points)
+{
+    return { .points = points, .bold = true, .background = markBackground, .border = true,
+             .align = Align::Center, .hidden = true };
+}
 constexpr Look key { .points = 18, .italic = true, .background = rgb(255, 255, 128) };
 
 } // namespace ColumnLooks

@@ -1,5 +1,6 @@
 #include "columnscreen.h"
 
+#include "keypad.h"
 #include "numberrules.h"
 #include "ui/cell.h"
 #include "ui/holdbutton.h"
@@ -8,15 +9,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-
-constexpr const char *keypadKeys[] = { "Command17", "Command18", "Command19", "Command20",
-                                       "Command21", "Command22", "Command23", "Command24",
-                                       "Command25", "Command26" };
-constexpr const char *clearKey = "Command27";
-
-} // namespace
 
 void ColumnScreen::connectColumnControls(const char *registerLabel,
                                          std::span<const int> keypadOrder,
@@ -32,7 +24,7 @@ void ColumnScreen::connectColumnControls(const char *registerLabel,
         connect(cell, &Cell::clicked, this, [this, number] { select(number); });
     }
 
-    for (const char *name : keypadKeys) {
+    for (const char *name : Keypad::digitKeys) {
         QPushButton *key = m_controls.button(QLatin1String(name));
         connect(key, &QPushButton::clicked, this, [this, digit = key->text()] {
             if (Cell *cell = selectedCell()) {
@@ -43,7 +35,7 @@ void ColumnScreen::connectColumnControls(const char *registerLabel,
             }
         });
     }
-    connect(m_controls.button(QLatin1String(clearKey)), &QPushButton::clicked, this, [this] {
+    connect(m_controls.button(QLatin1String(Keypad::clearKey)), &QPushButton::clicked, this, [this] {
         if (Cell *cell = selectedCell()) {
             cell->clear();
             cell->setFocus(Qt::OtherFocusReason);
@@ -151,12 +143,17 @@ QStringList elementNames(const char *arrayName, int first, int last)
     return names;
 }
 
-QStringList cellNames(std::initializer_list<int> numbers)
+QStringList cellNames(std::span<const int> numbers)
 {
     QStringList names;
     for (int n : numbers)
         names.append(QStringLiteral("Text%1").arg(n));
     return names;
+}
+
+QStringList cellNames(std::initializer_list<int> numbers)
+{
+    return cellNames(std::span<const int>(numbers.begin(), numbers.size()));
 }
 
 QStringList cellNames(int first, int last)

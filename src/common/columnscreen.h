@@ -72,6 +72,7 @@ private:
 // The names of a control array's elements first..last.
 QStringList elementNames(const char *arrayName, int first, int last);
 // "Text<n>" for each cell number.
+QStringList cellNames(std::span<const int> numbers);
 QStringList cellNames(std::initializer_list<int> numbers);
 // "Text<n>" for the cell numbers first..last.
 QStringList cellNames(int first, int last);

@@ -5,38 +5,27 @@
 
 #include <array>
 
-// The keypad of a column screen: "1" to "9" in three rows of three, "0" below "7" and "C"
-// beside it, as wide as two keys. Every screen has the same keys on the same 480-twip grid and
-// places the grid by the top left corner of "1".
-namespace ColumnKeypad {
+// The eleven keys of the column screens. Every screen lays them out on the same 480-twip grid
+// and only moves the grid, so a screen gives the place of "1" and nothing else.
+namespace Keypad {
 
-constexpr int keySize = 495;
-constexpr int pitch = 480;
+inline constexpr const char *digitKeys[] = {"Command17", "Command18", "Command19", "Command20",
+    "Command21", "Command22", "Command23", "Command24", "Command25", "Command26"};
+inline constexpr const char *clearKey = "Command27";
 
-constexpr Control key(const char *name, const char *caption, int left, int top, int column, int row,
-    int width = keySize)
+// Three rows of "1" to "9", then "0" and a "C" as wide as two keys; "1" stands at (left, top).
+constexpr std::array<Control, 11> rows(int left, int top)
 {
-    return {Control::KeyButton, name, left + pitch * column, top + pitch * row, width, keySize,
-        caption, ColumnLooks::key};
+    constexpr const char *captions[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "C"};
+    constexpr int pitch = 480;
+    constexpr int side = 495;
+    std::array<Control, 11> keys {};
+    for (int k = 0; k < 11; ++k) {
+        keys[k] = {Control::KeyButton, k < 10 ? digitKeys[k] : clearKey, left + pitch * (k % 3),
+            top + pitch * (k / 3), k < 10 ? side : side + pitch, side, captions[k],
+            ColumnLooks::key};
+    }
+    return keys;
 }
 
-constexpr std::array<Control, 11> keys(int left, int top)
-{
-    return {
-        {
-         key("Command17", "1", left, top, 0, 0),
-         key("Command18", "2", left, top, 1, 0),
-         key("Command19", "3", left, top, 2, 0),
-         key("Command20", "4", left, top, 0, 1),
-         key("Command21", "5", left, top, 1, 1),
-         key("Command22", "6", left, top, 2, 1),
-         key("Command23", "7", left, top, 0, 2),
-         key("Command24", "8", left, top, 1, 2),
-         key("Command25", "9", left, top, 2, 2),
-         key("Command26", "0", left, top, 0, 3),
-         key("Command27", "C", left, top, 1, 3, pitch + keySize),
-         }
-    };
-}
-
-} // namespace ColumnKeypad
+} // namespace Keypad

@@ -375,7 +375,8 @@ double DrillRandom::next()
 void DrillRandom::reseedFromClock()
 {
     // The date is included with the time of day so runs on different days differ too.
-    reseed(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    const std::int64_t now = m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+    reseed(static_cast<std::uint64_t>(now));
 }
 
 void DrillRandom::reseed(std::uint64_t value)

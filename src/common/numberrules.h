@@ -36,8 +36,14 @@ public:
     // Puts the generator into a fixed state, for reproducible draws.
     void setState(std::uint64_t state);
 
+    // Milliseconds since the epoch, as reseedFromClock reads them. A fixed clock together with
+    // setState makes a whole press of a mode button reproducible; nullptr restores the real one.
+    using Clock = std::int64_t (*)();
+    void setClock(Clock clock) { m_clock = clock; }
+
 private:
     std::uint64_t m_state = 0x853c49e6748fea9bULL;
+    Clock m_clock = nullptr;
 };
 
 // The leading digit of round-half-even(r * 1000) for one draw r of the program's generator:

@@ -145,7 +145,7 @@ Form1::Form1(QWidget *parent)
     // The problems come first so that the Tab key walks through them before the panel.
     buildUnits(this, m_controls, unit, origins, answerCells);
     buildControls(this, m_controls, fixed);
-    buildControls(this, m_controls, ColumnKeypad::keys(7200, 1440));
+    buildControls(this, m_controls, Keypad::rows(7200, 1440));
     connectColumnControls("Label9", keypadOrder, allOf(answerLabels));
     connectNavigation(moves);
     connectModes(modes, [this](const Mode &mode) { setProblems(mode); });

@@ -20,6 +20,7 @@ private slots:
     void startShowsTimerThenAdditionScreen();
     void moveDiscardsAndCreatesFresh();
     void timesTableStartsFreshOnEveryVisit();
+    void subtractionAndBackStartFresh();
     void timerButtonShowsAndRaises();
     void additionScreenBringsHiddenTimerBack();
     void homepageButtonOpensHomepage();
@@ -110,6 +111,52 @@ void TestShell::timesTableStartsFreshOnEveryVisit()
     QVERIFY(!fresh->controls().button(QStringLiteral("Command2"))->isEnabled());
     QTest::mouseClick(button("Command8"), Qt::LeftButton);
     QCOMPARE(fresh->controls().cell(QStringLiteral("Text1(0)"))->text(), QStringLiteral("1"));
+
+    int drillScreens = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        drillScreens += qobject_cast<DrillScreen *>(w) != nullptr;
+    QCOMPARE(drillScreens, 1);
+}
+
+void TestShell::subtractionAndBackStartFresh()
+{
+    m_shell->start();
+    const auto controls = [this] { return &m_shell->currentScreen()->controls(); };
+    const auto clickOn = [&](const char *name) {
+        QTest::mouseClick(controls()->widget(QLatin1String(name)), Qt::LeftButton);
+    };
+
+    QPointer<DrillScreen> addition(m_shell->currentScreen());
+    clickOn("Command4");
+    clickOn("Text14");
+    clickOn("Command1");
+    clickOn("Command6"); // ひき算に行く
+    flushDeletes();
+    QVERIFY(!addition);
+    QCOMPARE(m_shell->currentScreen()->objectName(), QStringLiteral("Form2"));
+    QVERIFY(m_shell->currentScreen()->isVisible());
+
+    QPointer<DrillScreen> subtraction(m_shell->currentScreen());
+    clickOn("Command8");
+    clickOn("Text24");
+    clickOn("Command1");
+    clickOn("Command6"); // たし算に行く
+    flushDeletes();
+    QVERIFY(!subtraction);
+    QCOMPARE(m_shell->currentScreen()->objectName(), QStringLiteral("Form3"));
+    QVERIFY(controls()->cell(QStringLiteral("Text1(0)"))->text().isEmpty());
+    QCOMPARE(controls()->label(QStringLiteral("Label1"))->text(), QStringLiteral("6"));
+    QVERIFY(!controls()->button(QStringLiteral("Command2"))->isEnabled());
+    QVERIFY(!controls()->label(QStringLiteral("Label8(0)"))->isVisible());
+
+    clickOn("Command6");
+    flushDeletes();
+    QCOMPARE(m_shell->currentScreen()->objectName(), QStringLiteral("Form2"));
+    QVERIFY(controls()->cell(QStringLiteral("Text1(0)"))->text().isEmpty());
+    QCOMPARE(controls()->label(QStringLiteral("Label1"))->text(), QStringLiteral("7"));
+    QCOMPARE(controls()->label(QStringLiteral("Label9(0)"))->text(), QStringLiteral("Label9"));
+    QVERIFY(!controls()->button(QStringLiteral("Command2"))->isEnabled());
+    QVERIFY(!controls()->label(QStringLiteral("Label8(0)"))->isVisible());
 
     int drillScreens = 0;
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -1,0 +1,164 @@
+#include "form2.h"
+
+#include "common/columnlooks.h"
+#include "common/keypad.h"
+#include "common/numberrules.h"
+#include "tenspair.h"
+#include "ui/cell.h"
+
+#include <QPushButton>
+
+using namespace ColumnLooks;
+
+namespace {
+
+constexpr WindowSpec form2Window {"Form2", "引き算(筆算）", 9315, 6210, screenBackground};
+
+constexpr Look mark = markLabel(15.75);
+constexpr Look answer = answerLabel(12);
+
+// clang-format off
+
+// One problem, relative to its origin. The rows without a name are the answer cells
+// (hundreds, tens, ones), named by their cell numbers.
+constexpr Control unit[] = {
+    { Control::Cell,  "Text1",     0,    0,  375, 450, "",       cell },
+    { Control::Cell,  "Text2",   480,    0,  375, 450, "",       cell },
+    { Control::Cell,  "Text3",   960,    0,  375, 450, "",       cell },
+    { Control::Label, "Label7",    0,  480,  375, 450, "-",      sign },
+    { Control::Cell,  "Text4",   480,  480,  375, 450, "",       cell },
+    { Control::Cell,  "Text5",   960,  480,  375, 450, "",       cell },
+    { Control::Line,  "Line1",     0,  960, 1320, 960, "",       rule },
+    { Control::Cell,  "",          0, 1080,  375, 450, "",       cell },
+    { Control::Cell,  "",        480, 1080,  375, 450, "",       cell },
+    { Control::Cell,  "",        960, 1080,  375, 450, "",       cell },
+    { Control::Label, "Label8", 1440,    0,  495, 375, "Label8", mark },
+    { Control::Label, "Label9", 1440, 1200,  735, 375, "Label9", answer },
+};
+
+constexpr Origin origins[] = {
+    { 240, 720 }, { 2640, 720 }, { 4920, 720 }, { 240, 2640 }, { 2640, 2640 }, { 4920, 2640 },
+};
+
+// Hundreds, tens and ones of each problem.
+constexpr int answerCells[6][3] = {
+    { 9, 6, 7 }, { 10, 15, 20 }, { 11, 16, 21 }, { 12, 17, 22 }, { 13, 18, 23 }, { 14, 19, 24 },
+};
+
+constexpr Control fixed[] = {
+    { Control::Label,      "Label5",     240,  120, 3495,  375, "ぴよまるのひき算（筆算）", title },
+    { Control::Label,      "Label1",    3960,  120,  615,  255, "7", registerLabel },
+    { Control::Line,       "Line2",      120, 2400, 7080, 2400, "", thinLine },
+    { Control::Line,       "Line3",      120, 4320, 7080, 4320, "", thinLine },
+    { Control::Label,      "Label6",     120, 4440, 4455,  855, "お母さんのための出題ヘルプ", panel },
+    { Control::Button,     "Command5",   240, 4800,  975,  375, "2桁-1桁", button },
+    { Control::Button,     "Command8",  1320, 4800,  975,  375, "3桁-2桁", button },
+    { Control::Button,     "Command4",  2400, 4800,  975,  375, "2桁-2桁", button },
+    { Control::Button,     "Command1",   120, 5400, 1215,  375, "さいてんする", button },
+    { Control::HoldButton, "Command2",  1440, 5400, 1215,  375, "こたえあわせ", button },
+    { Control::Button,     "Command14", 2760, 5400, 1215,  375, "リセット", button },
+    { Control::Button,     "Command16", 4080, 5400,  975,  375, "じかん", button },
+    { Control::Frame,      "Frame1",    5400, 4440, 1575, 1215, "移動", frame },
+    { Control::Button,     "Command6",  5640, 4680, 1215,  375, "たし算に行く", navigation },
+    { Control::Button,     "Command13", 5640, 5160, 1215,  375, "かけ算に行く", navigation },
+    { Control::Button,     "Command3",  5640, 5760, 1335,  375, "終わる", button },
+    { Control::Button,     "Command9",  7440, 4560, 1575,  495, "ホームページへ", homepage },
+    { Control::Frame,      "Frame2",    7440, 1920, 1695, 2295, "入力の補助だよ！", keypadFrame },
+};
+
+constexpr Navigation moves[] = {
+    { "Command6",  Navigation::Move, Screen::Form3 },
+    { "Command13", Navigation::Move, Screen::Form1 },
+    { "Command16", Navigation::ShowTimer },
+    { "Command9",  Navigation::OpenHomepage },
+    { "Command3",  Navigation::End },
+};
+
+// The three shapes of problem: which operand cells each problem gets, in the order of drawing.
+const ColumnScreen::Mode modes[] = {
+    { "Command5", { "Text2", "Text3", "Text5" } },
+    { "Command8", { "Text1", "Text2", "Text3", "Text4", "Text5" } },
+    { "Command4", { "Text2", "Text3", "Text4", "Text5" } },
+};
+constexpr int twoDigitSubtrahendMode = 2;
+
+// clang-format on
+
+constexpr int problems = 6;
+
+QStringList minuendCells(int i)
+{
+    return {elementName("Text1", i), elementName("Text2", i), elementName("Text3", i)};
+}
+
+QStringList subtrahendCells(int i)
+{
+    return {elementName("Text4", i), elementName("Text5", i)};
+}
+
+} // namespace
+
+Form2::Form2(QWidget *parent)
+    : ColumnScreen(form2Window, parent)
+{
+    // The keys test the cells in the order of this table: problem by problem, hundreds first.
+    const std::span<const int> cellNumbers {&answerCells[0][0], std::size(answerCells) * 3};
+    buildControls(this, m_controls, fixed);
+    buildControls(this, m_controls, Keypad::rows(7560, 2160));
+    buildUnits(this, m_controls, unit, origins, cellNumbers);
+    connectColumnControls("Label1", cellNumbers, elementNames("Label9", 0, problems - 1));
+    connectNavigation(moves);
+    connectModes(modes, [this](const Mode &mode) { setProblems(mode); });
+    QPushButton *gradeButton = m_controls.button(QStringLiteral("Command1"));
+    QPushButton *resetButton = m_controls.button(QStringLiteral("Command14"));
+    connect(gradeButton, &QPushButton::clicked, this, &Form2::grade);
+    connect(resetButton, &QPushButton::clicked, this, &Form2::reset);
+
+    setRevealEnabled(false);
+    setShown(elementNames("Label8", 0, problems - 1), false);
+}
+
+void Form2::setProblems(const Mode &mode)
+{
+    reset();
+    QStringList drawn;
+    for (int i = 0; i < problems; ++i)
+        drawn << drawnCells(mode, i);
+    fillWithRandomDigits(drawn);
+    // The tens are drawn again only after the whole first pass, and always at least once, so
+    // the order of draws is fixed: one state of the generator gives one set of problems.
+    if (&mode == &modes[twoDigitSubtrahendMode]) {
+        for (int i = 0; i < problems; ++i)
+            redrawTens(i);
+    }
+    setRevealEnabled(false);
+}
+
+void Form2::redrawTens(int problem)
+{
+    const TensPair tens = drawTensPair([] { return RandomDigitText(); });
+    m_controls.cell(elementName("Text2", problem))->setText(tens.minuend);
+    m_controls.cell(elementName("Text4", problem))->setText(tens.subtrahend);
+}
+
+// Leaves "こたえあわせ" as it is, so the last grading's differences can still be looked at.
+void Form2::reset()
+{
+    setShown(elementNames("Label8", 0, problems - 1), false);
+    QStringList emptied;
+    for (int i = 0; i < problems; ++i)
+        emptied << minuendCells(i) << subtrahendCells(i) << cellNames(answerCells[i]);
+    empty(emptied);
+}
+
+void Form2::grade()
+{
+    QList<GradedRow> rows;
+    for (int i = 0; i < problems; ++i) {
+        const double subtrahend = LeadingValue(joinedText(subtrahendCells(i)));
+        const double minuend = LeadingValue(joinedText(minuendCells(i)));
+        rows.append({minuend - subtrahend, elementName("Label9", i), elementName("Label8", i),
+            cellNames(answerCells[i])});
+    }
+    ColumnScreen::grade(rows);
+}
