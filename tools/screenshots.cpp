@@ -1,6 +1,9 @@
 // Shows each screen in a typical moment of use and saves a picture of it:
 //   drillshots OUTDIR [SUFFIX]
 #include "addition/form3.h"
+#include "multiplication/form1.h"
+#include "subtraction/form2.h"
+#include "times_table/form6.h"
 #include "timer/form5.h"
 #include "ui/cell.h"
 #include "ui/look.h"
@@ -60,6 +63,61 @@ int main(int argc, char *argv[])
         type(c, "Text19", "4");
         click(c, "Command1");
         save(&form, path("form3"));
+    }
+    {
+        Form2 form;
+        const Controls &c = form.controls();
+        const char *minuend[] = { "", "5", "2" };
+        for (int k = 0; k < 3; ++k)
+            type(c, qPrintable(QStringLiteral("Text%1(0)").arg(k + 1)), minuend[k]);
+        type(c, "Text4(0)", "3");
+        type(c, "Text5(0)", "7");
+        click(c, "Text6");
+        click(c, "Command20");
+        click(c, "Text7");
+        click(c, "Command21");
+        type(c, "Text1(1)", "1");
+        type(c, "Text2(1)", "4");
+        type(c, "Text3(1)", "6");
+        type(c, "Text4(1)", "8");
+        type(c, "Text5(1)", "9");
+        type(c, "Text15", "6");
+        type(c, "Text20", "7");
+        click(c, "Command1");
+        save(&form, path("form2"));
+    }
+    {
+        Form1 form;
+        const Controls &c = form.controls();
+        const char *operands[] = { "2", "3", "4", "5" };
+        for (int k = 0; k < 4; ++k)
+            type(c, qPrintable(QStringLiteral("Text%1(0)").arg(k + 1)), operands[k]);
+        const std::pair<const char *, const char *> written[] = {
+            { "Text15", "1" }, { "Text16", "1" }, { "Text17", "5" }, { "Text19", "9" },
+            { "Text20", "2" }, { "Text21", "1" }, { "Text22", "0" }, { "Text23", "3" },
+            { "Text24", "5" }, { "Text5", "115" },
+        };
+        for (const auto &[cell, text] : written)
+            type(c, cell, text);
+        type(c, "Text1(1)", "4");
+        type(c, "Text2(1)", "7");
+        type(c, "Text4(1)", "6");
+        type(c, "Text25", "2");
+        type(c, "Text26", "8");
+        type(c, "Text27", "1");
+        click(c, "Command1");
+        save(&form, path("form1"));
+    }
+    {
+        Form6 form;
+        const Controls &c = form.controls();
+        for (int press = 0; press < 3; ++press)
+            click(c, "Command8");
+        const char *answers[] = { "3", "6", "9", "12", "15", "18", "21", "23", "27" };
+        for (int i = 0; i < 9; ++i)
+            type(c, qPrintable(QStringLiteral("Text3(%1)").arg(i)), answers[i]);
+        click(c, "Command1");
+        save(&form, path("form6"));
     }
     {
         Form5 timer([] { return QTime(9, 41, 7); });
