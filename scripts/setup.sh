@@ -6,7 +6,10 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-webengine-dev qt6-webengine-dev-tools
-          fonts-ipafont-gothic fonts-noto-cjk)
+          fonts-ipafont-gothic fonts-noto-cjk
+          # the fuzzer (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and
+          # llvm-symbolizer for readable reports
+          clang libclang-rt-14-dev llvm-14)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Set up, build and run the whole test suite on the offscreen platform.
+# Set up, build and run the whole test suite on the offscreen platform, then fuzz the number
+# rules for a minute (FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+scripts/fuzz.sh
