@@ -1,0 +1,28 @@
+# Installation into the standard places of a Linux desktop, and a Debian package.
+include(GNUInstallDirs)
+
+set(DRILL_APP_ID jp.piyomaru.Drill)
+
+install(TARGETS piyomaru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/${DRILL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/${DRILL_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES data/${DRILL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME piyomaru)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Piyomaru developers <dev@piyomaru.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Column arithmetic drills for young children (Japanese)")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Written (column) addition, subtraction and multiplication with partial products, and the "
+    "times table, with an on-screen keypad, marks for every problem and a study timer.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+# The libraries the program links are found by dpkg-shlibdeps; what it loads at run time
+# (the platform plugins, the web engine's helper process, the Japanese fonts) is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, libqt6webenginecore6-bin, fonts-ipafont-gothic | fonts-noto-cjk")
+include(CPack)
