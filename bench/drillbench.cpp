@@ -88,11 +88,10 @@ double ms(qint64 ns)
 void startup(const Options &options, const QList<Census> &start)
 {
     const QString censuses = censusListToString(start);
-    const QList<QStringList> kinds {
-        {QStringLiteral("startup"), QStringLiteral("program")},
-        {QStringLiteral("startup"),   QStringLiteral("plain"),censuses},
-        {QStringLiteral("startup"),   QStringLiteral("empty")                         },
-    };
+    const QStringList programArgs {QStringLiteral("startup"), QStringLiteral("program")};
+    const QStringList plainArgs {QStringLiteral("startup"), QStringLiteral("plain"), censuses};
+    const QStringList emptyArgs {QStringLiteral("startup"), QStringLiteral("empty")};
+    const QList<QStringList> kinds {programArgs, plainArgs, emptyArgs};
     std::vector<double> times[3];
     for (int round = 0; round < options.rounds; ++round) {
         for (int k = 0; k < 3; ++k) {
@@ -154,14 +153,6 @@ void moves(const Options &options, Screen screen)
     row(QStringLiteral("(a) plain twin, %1 widgets, destroy + rebuild").arg(normal.plain[4]),
         normal.plain);
     print("  %-44s %8.2f    target <= 1.20 and well under 16 ms\n", "program / (a)", ratio(normal));
-
-    const MoveFigures uncached = moveFigures(screen, options.moves, "no-pixmap-cache");
-    if (uncached.program.size() < 5 || uncached.plain.size() < 5)
-        return;
-    print("  with QPixmapCache::setCacheLimit(0), for comparison:\n");
-    row(QStringLiteral("  program"), uncached.program);
-    row(QStringLiteral("  (a) plain twin"), uncached.plain);
-    print("  %-44s %8.2f\n", "  program / (a)", ratio(uncached));
 }
 
 struct MemoryRow
@@ -199,32 +190,17 @@ void memory(const Options &options, Screen screen)
 
     const QString shortCheckpoints = QStringLiteral("0,%1").arg(options.memoryMoves);
 
-    struct Run
-    {
-        QString label, subject;
-        const char *variant;
-        QString checkpoints;
-    };
-    const Run runs[] = {
-        {                                  QStringLiteral("program"),                            name,            "keep",checkpoints                                                                                                                         },
-        {                           QStringLiteral("(a) plain twin"), QStringLiteral("plain:") + name,            "keep", checkpoints},
-        { QStringLiteral("program, QPixmapCache::clear() each move"),                            name,   "clear-pixmaps",
-         shortCheckpoints                                                                                                            },
-        {QStringLiteral("program, flushDetachedPixmaps() each move"),                            name,      "flush-keys",
-         shortCheckpoints                                                                                                            },
-        {  QStringLiteral("program, QPixmapCache::setCacheLimit(0)"),                            name, "no-pixmap-cache",
-         shortCheckpoints                                                                                                            },
-    };
     print("\nMemory over moves to %s, fresh process per run, deferred deletes flushed each move\n",
         qPrintable(name));
     print("  %-40s %6s %10s %10s %9s %8s %12s %12s\n", "run", "moves", "RSS KB", "heap KB",
         "pixmap MB", "widgets", "RSS B/move", "heap B/move");
-    for (const Run &run : runs) {
-        const QList<MemoryRow> rows = memoryRun(run.subject, run.checkpoints, run.variant);
+    const auto report = [](const QString &label, const QString &subject, const char *variant,
+                            const QString &marks) {
+        const QList<MemoryRow> rows = memoryRun(subject, marks, variant);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const MemoryRow &r = rows[i];
             if (i == 0) {
-                print("  %-40s %6d %10.0f %10.0f %9d %8d\n", qPrintable(run.label), r.moves,
+                print("  %-40s %6d %10.0f %10.0f %9d %8d\n", qPrintable(label), r.moves,
                     r.residentKB, r.heapKB, r.pixmapMB, r.widgets);
                 continue;
             }
@@ -234,7 +210,16 @@ void memory(const Options &options, Screen screen)
                 r.heapKB, r.pixmapMB, r.widgets, (r.residentKB - p.residentKB) * 1024 / n,
                 (r.heapKB - p.heapKB) * 1024 / n);
         }
-    }
+    };
+    report(QStringLiteral("program"), name, "keep", checkpoints);
+    report(QStringLiteral("(a) plain twin"), QStringLiteral("plain:") + name, "keep", checkpoints);
+    // Where the growth would sit if it were Qt's pixmap cache.
+    report(QStringLiteral("program, QPixmapCache::clear() each move"), name, "clear-pixmaps",
+        shortCheckpoints);
+    report(QStringLiteral("program, flushDetachedPixmaps() each move"), name, "flush-keys",
+        shortCheckpoints);
+    report(QStringLiteral("program, QPixmapCache::setCacheLimit(0)"), name, "no-pixmap-cache",
+        shortCheckpoints);
     print("  B/move: growth since the row above; heap = bytes malloc has handed out and not taken\n"
           "  back. Target: under 1 KB per move.\n");
 }
