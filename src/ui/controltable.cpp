@@ -1,5 +1,6 @@
 #include "controltable.h"
 
+#include "button.h"
 #include "cell.h"
 #include "holdbutton.h"
 #include "linewidget.h"
@@ -57,7 +58,7 @@ QWidget *create(QWidget *window, const Control &row, const QString &name, Origin
     case Control::HoldButton:
     case Control::KeyButton: {
         auto *button = row.kind == Control::HoldButton ? new ::HoldButton(window)
-                                                       : new QPushButton(window);
+                                                       : new ::Button(window);
         button->setText(caption);
         // A keypad key must leave the focus, and with it the caret and selection, in the cell.
         if (row.kind == Control::KeyButton)

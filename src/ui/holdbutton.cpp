@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 HoldButton::HoldButton(QWidget *parent)
-    : QPushButton(parent)
+    : Button(parent)
 {
 }
 
@@ -27,7 +27,7 @@ void HoldButton::mouseReleaseEvent(QMouseEvent *event)
 
 void HoldButton::changeEvent(QEvent *event)
 {
-    QPushButton::changeEvent(event);
+    Button::changeEvent(event);
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         release();
 }
@@ -36,7 +36,7 @@ void HoldButton::changeEvent(QEvent *event)
 // release; the focus loss is the last word there.
 void HoldButton::focusOutEvent(QFocusEvent *event)
 {
-    QPushButton::focusOutEvent(event);
+    Button::focusOutEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         release();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QPushButton>
+#include "button.h"
 
 // A button that acts while a mouse button is held on it, whichever mouse button it is, and not
 // at all from the keyboard. It reports the hold's end also when it is disabled mid-hold, since
 // a disabled button receives no release.
-class HoldButton : public QPushButton
+class HoldButton : public Button
 {
     Q_OBJECT
 public:
