@@ -83,7 +83,9 @@ private:
     static QList<QWidget *> findBrowserWindows();
     static int visibleWindowCount();
     static void typeAddress(FrmBrowser *w, const QString &text);
-    static bool waitIdle(FrmBrowser *w);
+    // Neither polling nor loading; wait for it with QTRY, whose waits let the engine's own
+    // events through as they come.
+    static bool idle(FrmBrowser *w);
 
     LoopbackServer m_server;
 };
@@ -121,22 +123,17 @@ int TestFrmBrowser::visibleWindowCount()
 
 void TestFrmBrowser::typeAddress(FrmBrowser *w, const QString &text)
 {
+    // The address goes in as one paste; Enter is a real key press, which is what navigates.
     QLineEdit *edit = addressBox(w)->lineEdit();
     edit->setFocus();
     edit->selectAll();
-    // keyClicks types one event per character; a long text goes in as one paste.
-    if (text.size() > 200)
-        edit->insert(text);
-    else
-        QTest::keyClicks(edit, text);
+    edit->insert(text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-bool TestFrmBrowser::waitIdle(FrmBrowser *w)
+bool TestFrmBrowser::idle(FrmBrowser *w)
 {
-    QTimer *poll = timer(w);
-    QWebEnginePage *page = view(w)->page();
-    return QTest::qWaitFor([&] { return !poll->isActive() && !page->isLoading(); }, LoadTimeoutMs);
+    return !timer(w)->isActive() && !view(w)->page()->isLoading();
 }
 
 void TestFrmBrowser::cleanup()
@@ -244,7 +241,7 @@ void TestFrmBrowser::captionSequence()
     QCOMPARE(w->windowTitle(), QString());
     w->show();
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Hello"), LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QStringList seen;
     for (const QList<QVariant> &args : std::as_const(captions))
         seen << args.at(0).toString();
@@ -266,7 +263,7 @@ void TestFrmBrowser::redirectPutsNewAddressOnTop()
     const QString start = m_server.address(QStringLiteral("/redirect/Landing"));
     FrmBrowser *w = openWindow(start);
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Landing"), LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QCOMPARE(items(w), QStringList({page("Landing"), start}));
     QCOMPARE(addressBox(w)->currentIndex(), 0);
     QCOMPARE(addressBox(w)->currentText(), page("Landing"));
@@ -275,21 +272,21 @@ void TestFrmBrowser::redirectPutsNewAddressOnTop()
 void TestFrmBrowser::slowPageShowsBusyCaption()
 {
     FrmBrowser *w = openWindow(page("First"));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     typeAddress(w, m_server.address(QStringLiteral("/slow/Slow")));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, LoadTimeoutMs);
     QCOMPARE(w->windowTitle(), QString::fromUtf8(Busy));
     QVERIFY(timer(w)->isActive());
     m_server.release();
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Slow"), LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QCOMPARE(w->windowTitle(), QStringLiteral("Slow"));
 }
 
 void TestFrmBrowser::stopEndsBusyCaption()
 {
     FrmBrowser *w = openWindow(page("First"));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     typeAddress(w, m_server.address(QStringLiteral("/slow/Stopped")));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, LoadTimeoutMs);
     QCOMPARE(w->windowTitle(), QString::fromUtf8(Busy));
@@ -320,12 +317,12 @@ void TestFrmBrowser::failingAddressGivesErrorPage()
 {
     QFETCH(QString, address);
     FrmBrowser *w = openWindow(page("First"));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QSignalSpy finished(view(w)->page(), &QWebEnginePage::loadFinished);
     typeAddress(w, address);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, LoadTimeoutMs);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), view(w)->title());
     QCOMPARE(items(w).first(), view(w)->url().toString());
@@ -352,9 +349,9 @@ void TestFrmBrowser::oddTextNeverBreaksTheWindow()
 {
     QFETCH(QString, text);
     FrmBrowser *w = openWindow(page("First"));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     typeAddress(w, text);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QVERIFY(w->windowTitle() != QString::fromUtf8(Busy));
     QCOMPARE(w->windowTitle(), view(w)->title());
     // and the window still works
@@ -382,11 +379,11 @@ void TestFrmBrowser::addressListOrder()
     QFETCH(QStringList, expected);
     FrmBrowser *w = openWindow(page(visits.first()));
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), visits.first(), LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     for (const QString &name : visits.mid(1)) {
         typeAddress(w, page(name));
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), name, LoadTimeoutMs);
-        QVERIFY(waitIdle(w));
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     }
     QStringList expectedAddresses;
     for (const QString &name : std::as_const(expected))
@@ -400,16 +397,16 @@ void TestFrmBrowser::enterOnListedAddressNavigatesOnce()
 {
     const QString a = path("EnterA"), b = path("EnterB");
     FrmBrowser *w = openWindow(m_server.address(a));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     typeAddress(w, m_server.address(b));
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("EnterB"), LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
 
     QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
     // The text is that of an item further down the list.
     typeAddress(w, m_server.address(a));
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("EnterA"), LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QCOMPARE(started.size(), 1);
     QCOMPARE(m_server.requests(a), 2);
     QCOMPARE(items(w), QStringList({m_server.address(a), m_server.address(b)}));
@@ -419,9 +416,9 @@ void TestFrmBrowser::leavingTheBoxDoesNotNavigate()
 {
     const QString a = path("LeaveA");
     FrmBrowser *w = openWindow(m_server.address(a));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     typeAddress(w, page("LeaveB"));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
 
     QLineEdit *edit = addressBox(w)->lineEdit();
     edit->setFocus();
@@ -454,11 +451,11 @@ void TestFrmBrowser::choosingFromTheList()
     QFETCH(QString, chosen);
     QFETCH(QStringList, expected);
     FrmBrowser *w = openWindow(page("A"));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     for (const char *name : {"B", "C"}) {
         typeAddress(w, page(QString::fromLatin1(name)));
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString::fromLatin1(name), LoadTimeoutMs);
-        QVERIFY(waitIdle(w));
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     }
     const int before = m_server.requests(path(chosen));
     QComboBox *box = addressBox(w);
@@ -474,7 +471,7 @@ void TestFrmBrowser::choosingFromTheList()
     }
     QVERIFY(timer(w)->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), chosen, LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QCOMPARE(m_server.requests(path(chosen)), before + 1);
     QStringList expectedAddresses;
     for (const QString &name : std::as_const(expected))
@@ -491,11 +488,11 @@ void TestFrmBrowser::ownListRewriteNeverNavigates()
     QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
     w->setStartingAddress(m_server.address(path("OwnA")));
     w->show();
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     typeAddress(w, m_server.address(path("OwnB")));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     typeAddress(w, m_server.address(path("OwnA")));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QCOMPARE(started.size(), 3);
     QCOMPARE(m_server.requests(path("OwnA")), 2);
     QCOMPARE(m_server.requests(path("OwnB")), 1);
@@ -508,7 +505,7 @@ void TestFrmBrowser::toolBarNavigation()
     w->setSearchAddress(QUrl(page("Search")));
     w->setStartingAddress(page("Start"));
     w->show();
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
 
     struct Step
     {
@@ -527,13 +524,13 @@ void TestFrmBrowser::toolBarNavigation()
         QVERIFY2(timer(w)->isActive(), step.key);
         QTRY_COMPARE_WITH_TIMEOUT(
             w->windowTitle(), QString::fromLatin1(step.caption), LoadTimeoutMs);
-        QVERIFY(waitIdle(w));
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     }
     // Back and Forward may be served from the cache; a refresh always asks the server again.
     const int homeRequests = m_server.requests(path("Home"));
     QTest::mouseClick(button(w, "Refresh"), Qt::LeftButton);
     QVERIFY(timer(w)->isActive());
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QCOMPARE(w->windowTitle(), QStringLiteral("Home"));
     QCOMPARE(m_server.requests(path("Home")), homeRequests + 1);
     QCOMPARE(items(w), QStringList({page("Home"), page("Start"), page("Search")}));
@@ -603,13 +600,13 @@ void TestFrmBrowser::minimiseAndRestore()
 void TestFrmBrowser::downloadsAreRefused()
 {
     FrmBrowser *w = openWindow(page("First"));
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QSignalSpy requested(BrowserEngine::profile(), &QWebEngineProfile::downloadRequested);
     typeAddress(w, m_server.address(QStringLiteral("/download")));
     QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, LoadTimeoutMs);
     auto *download = requested.at(0).at(0).value<QWebEngineDownloadRequest *>();
     QCOMPARE(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     QCOMPARE(w->windowTitle(), QStringLiteral("First"));
 }
 
@@ -617,7 +614,7 @@ void TestFrmBrowser::scriptPopupIsDropped()
 {
     FrmBrowser *w = openWindow(m_server.address(QStringLiteral("/popup")));
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Opener"), LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     const int windows = visibleWindowCount();
     // Give a pop-up every chance to show: one more full navigation.
     typeAddress(w, page("After"));
@@ -632,7 +629,7 @@ void TestFrmBrowser::clickedNewWindowLinkOpensHere()
     FrmBrowser *w = openWindow(m_server.address(QStringLiteral("/link")));
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Links"), LoadTimeoutMs);
-    QVERIFY(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
     const int windows = visibleWindowCount();
     QWidget *surface = view(w)->focusProxy();
     QVERIFY(surface);
