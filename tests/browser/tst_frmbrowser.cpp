@@ -50,6 +50,7 @@ private slots:
     void choosingFromTheList_data();
     void choosingFromTheList();
     void ownListRewriteNeverNavigates();
+    void moveInsidePageGoesOnTheList();
     void toolBarNavigation();
     void twoIndependentWindows();
     void resizeLayout_data();
@@ -496,6 +497,18 @@ void TestFrmBrowser::ownListRewriteNeverNavigates()
     QCOMPARE(started.size(), 3);
     QCOMPARE(m_server.requests(path("OwnA")), 2);
     QCOMPARE(m_server.requests(path("OwnB")), 1);
+}
+
+void TestFrmBrowser::moveInsidePageGoesOnTheList()
+{
+    FrmBrowser *w = openWindow(page("Anchors"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    view(w)->page()->runJavaScript(QStringLiteral("location.hash = 'part2'"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        items(w).first(), page("Anchors") + QStringLiteral("#part2"), LoadTimeoutMs);
+    QCOMPARE(items(w), QStringList({page("Anchors") + QStringLiteral("#part2"), page("Anchors")}));
+    QCOMPARE(addressBox(w)->currentText(), items(w).first());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Anchors"));
 }
 
 void TestFrmBrowser::toolBarNavigation()

@@ -176,6 +176,8 @@ QWebEngineView *FrmBrowser::createWebView()
         m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
         m_requestPending = false;
     });
+    // The engine reports the end of a page's load once, whether it succeeded or ended on an
+    // error page; that one report finishes both the navigation and the download.
     connect(page, &QWebEnginePage::loadFinished, this, [this] {
         navigationFinished();
         downloadFinished();
@@ -280,8 +282,7 @@ void FrmBrowser::goBack()
 {
     if (!m_view->history()->canGoBack())
         return;
-    m_requestPending = true;
-    m_pendingTicks = 0;
+    expectLoad();
     m_view->back();
 }
 
@@ -289,8 +290,7 @@ void FrmBrowser::goForward()
 {
     if (!m_view->history()->canGoForward())
         return;
-    m_requestPending = true;
-    m_pendingTicks = 0;
+    expectLoad();
     m_view->forward();
 }
 
@@ -298,8 +298,7 @@ void FrmBrowser::refresh()
 {
     if (m_view->url().isEmpty())
         return;
-    m_requestPending = true;
-    m_pendingTicks = 0;
+    expectLoad();
     m_view->reload();
 }
 
@@ -325,9 +324,14 @@ void FrmBrowser::navigate(const QUrl &address)
 {
     if (!engineStartsLoad(address))
         return;
+    expectLoad();
+    m_view->load(address);
+}
+
+void FrmBrowser::expectLoad()
+{
     m_requestPending = true;
     m_pendingTicks = 0;
-    m_view->load(address);
 }
 
 void FrmBrowser::addressClick()

@@ -54,6 +54,7 @@ private:
     void goSearch();
     void stop();
     void navigate(const QUrl &address);
+    void expectLoad();
     void selectAddress(int index);
     bool isBusy() const;
     QString locationName() const;
