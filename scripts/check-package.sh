@@ -12,7 +12,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
 
-for file in usr/bin/piyomaru \
+for file in usr/bin/piyomaru usr/libexec/piyomaru/piyomaru-browser \
             usr/share/applications/jp.piyomaru.Drill.desktop \
             usr/share/icons/hicolor/scalable/apps/jp.piyomaru.Drill.svg \
             usr/share/metainfo/jp.piyomaru.Drill.metainfo.xml; do
@@ -21,7 +21,7 @@ done
 desktop-file-validate "$root/usr/share/applications/jp.piyomaru.Drill.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/jp.piyomaru.Drill.metainfo.xml"
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in libqt6widgets6 libqt6webenginecore6-bin fonts-ipafont-gothic; do
+for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin fonts-ipafont-gothic; do
     case "$depends" in *"$needed"*) ;; *) echo "the package does not depend on $needed"; exit 1 ;; esac
 done
 

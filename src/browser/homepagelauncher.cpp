@@ -1,20 +1,104 @@
 #include "homepagelauncher.h"
 
-HomepageLauncher::HomepageLauncher(QObject *parent)
-    : QObject(parent)
+#include "browseraddresses.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+constexpr int QuitWaitMs = 3000;
+constexpr int KillWaitMs = 1000;
+
+// Beside the program in a build folder; in the libexec folder once installed.
+QString defaultHelperProgram()
 {
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(QStringLiteral("piyomaru-browser"));
+    const QString installed =
+        programDir.filePath(QStringLiteral("../libexec/piyomaru/piyomaru-browser"));
+    return QFile::exists(beside) || !QFile::exists(installed) ? beside
+                                                               : QDir::cleanPath(installed);
+}
 }
 
-HomepageLauncher::~HomepageLauncher() = default;
+HomepageLauncher::HomepageLauncher(QObject *parent)
+    : QObject(parent)
+    , m_helperProgram(defaultHelperProgram())
+{ }
+
+HomepageLauncher::~HomepageLauncher()
+{
+    closeAll();
+}
 
 QString HomepageLauncher::homepageAddress()
 {
-    return QStringLiteral("qrc:/homepage/index.html");
+    return QString::fromUtf8(BrowserAddresses::homepage);
+}
+
+qint64 HomepageLauncher::helperProcessId() const
+{
+    return m_helper && m_helper->state() != QProcess::NotRunning ? m_helper->processId() : 0;
 }
 
 void HomepageLauncher::open(const QString &address)
 {
+    if (!startHelper())
+        return;
+    // One command a line; percent-encoding keeps any address, even one with a line break, whole.
+    m_helper->write("open " + address.toUtf8().toPercentEncoding() + '\n');
     emit opened(address);
 }
 
-void HomepageLauncher::closeAll() { }
+void HomepageLauncher::closeAll()
+{
+    if (!m_helper || m_helper->state() == QProcess::NotRunning)
+        return;
+    m_helper->write("quit\n");
+    m_helper->closeWriteChannel();
+    if (!m_helper->waitForFinished(QuitWaitMs)) {
+        m_helper->kill();
+        m_helper->waitForFinished(KillWaitMs);
+    }
+    setWindowCount(0);
+}
+
+bool HomepageLauncher::startHelper()
+{
+    if (m_helper && m_helper->state() != QProcess::NotRunning)
+        return true;
+    if (!m_helper) {
+        m_helper = new QProcess(this);
+        // The engine's own warnings are worth seeing on a terminal; our channel is stdout.
+        m_helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        connect(m_helper, &QProcess::readyReadStandardOutput, this, &HomepageLauncher::readHelper);
+        connect(m_helper, &QProcess::finished, this, [this] { setWindowCount(0); });
+    }
+    m_helper->start(m_helperProgram, {});
+    // Forking happens here; what is written from now on waits in the pipe until the helper
+    // reads it, so open() never blocks on the engine's start-up.
+    return m_helper->state() != QProcess::NotRunning;
+}
+
+void HomepageLauncher::readHelper()
+{
+    while (m_helper->canReadLine()) {
+        const QByteArray line = m_helper->readLine().trimmed();
+        if (line.startsWith("windows ")) {
+            bool ok = false;
+            const int count = line.mid(8).toInt(&ok);
+            if (ok)
+                setWindowCount(count);
+        }
+    }
+}
+
+void HomepageLauncher::setWindowCount(int count)
+{
+    if (count == m_windowCount)
+        return;
+    m_windowCount = count;
+    emit windowCountChanged(count);
+}

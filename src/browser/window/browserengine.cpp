@@ -1,0 +1,43 @@
+#include "browserengine.h"
+
+#include <QCoreApplication>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+#include <unistd.h>
+
+namespace {
+void appendChromiumFlag(const QByteArray &flag)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains(flag))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + flag);
+}
+}
+
+void BrowserEngine::prepare()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Chromium will not start its sandbox as root and then starts no page at all; for everyone
+    // else the sandbox stays on.
+    if (::geteuid() == 0)
+        appendChromiumFlag("--no-sandbox");
+}
+
+QWebEngineProfile *BrowserEngine::profile()
+{
+    // Qt's default profile is off the record, so a browser window keeps nothing on disk.
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    static const bool configured = [profile] {
+        // A children's drill has no business saving files from the web: every download is
+        // cancelled before it starts, without asking the child.
+        QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
+            [](QWebEngineDownloadRequest *download) { download->cancel(); });
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return profile;
+}

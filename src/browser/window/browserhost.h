@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class FrmBrowser;
+class QSocketNotifier;
+
+// The helper program's side of its channel to the drill program: commands arrive one a line
+// on standard input, the number of open windows goes back on standard output.
+//   open <percent-encoded address>   a new, independent browser window on that address
+//   quit                             close every window and end
+// The end of standard input (the drill program ended or died) counts as quit.
+class BrowserHost : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BrowserHost(QObject *parent = nullptr);
+
+    void open(const QString &address);
+    void quit();
+    int windowCount() const { return m_windows.size(); }
+
+private:
+    void readCommands();
+    void runCommand(const QByteArray &line);
+    void reportWindows();
+
+    QSocketNotifier *m_input = nullptr;
+    QByteArray m_pending;
+    QFile m_output;
+    QList<QPointer<FrmBrowser>> m_windows;
+    int m_reported = -1;
+};

@@ -1,0 +1,406 @@
+#include "frmbrowser.h"
+
+#include "browseraddresses.h"
+#include "browserengine.h"
+#include "toolbaricons.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+constexpr int pixels(int twips)
+{
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+struct TwipsRect
+{
+    int left, top, width, height;
+    constexpr QRect toPixels() const
+    {
+        return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+    }
+};
+
+// Window and controls in twips, as designed; the two bars are as wide as the window.
+constexpr TwipsRect WindowPlace = {3060, 3450, 6540, 5025};
+constexpr TwipsRect ToolBarPlace = {0, 0, 0, 540};
+constexpr TwipsRect AddressBarPlace = {0, 540, 0, 675};
+constexpr TwipsRect AddressLabelPlace = {45, 60, 3075, 255};
+constexpr TwipsRect AddressBoxPlace = {45, 300, 3795, 300};
+constexpr TwipsRect WebViewPlace = {50, 1215, 5393, 3734};
+constexpr int AddressBoxLoadedLeft = 50;
+constexpr int AddressBoxGap = 15;
+constexpr int SideMargins = 100;
+constexpr int BottomMargin = 100;
+
+constexpr int PollIntervalMs = 5;
+// A navigation the engine has not begun after this many ticks (2 s) was dropped by it.
+constexpr int PendingTicksLimit = 400;
+// Chromium drops longer addresses without starting a load.
+constexpr qsizetype MaxAddressLength = 2 * 1024 * 1024;
+
+constexpr int IconSize = 24;
+
+struct ToolButton
+{
+    const char *key;
+    const char *toolTip;
+    const char *themeIcon;
+};
+
+constexpr ToolButton ToolButtons[] = {
+    {   "Back",    "戻る",  "go-previous"},
+    {"Forward",    "進む",      "go-next"},
+    {   "Stop",    "中止", "process-stop"},
+    {"Refresh", "再表示", "view-refresh"},
+    {   "Home", "ﾎｰﾑ",      "go-home"},
+    { "Search",    "検索",    "edit-find"},
+};
+
+const QString &busyCaption()
+{
+    static const QString caption = QStringLiteral("作業中...");
+    return caption;
+}
+
+bool engineStartsLoad(const QUrl &address)
+{
+    // javascript: runs in the page shown instead of loading one; neither that nor an address
+    // past Chromium's limit ever raises a load, so the window does not ask for them.
+    return address.isValid() && !address.isEmpty()
+        && address.scheme() != QLatin1String("javascript")
+        && address.toEncoded().size() <= MaxAddressLength;
+}
+
+}
+
+FrmBrowser::FrmBrowser(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_homeAddress(QUrl::fromUserInput(QString::fromUtf8(BrowserAddresses::homepage)))
+    , m_searchAddress(QUrl::fromUserInput(QString::fromUtf8(BrowserAddresses::searchPage)))
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    const QRect place = WindowPlace.toPixels();
+    move(place.topLeft());
+    resize(place.size());
+
+    m_toolBar = createToolBar();
+    m_addressBar = createAddressBar();
+    m_view = createWebView();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("timTimer"));
+    m_timer->setInterval(PollIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &FrmBrowser::poll);
+}
+
+QToolBar *FrmBrowser::createToolBar()
+{
+    auto *toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("tbToolBar"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setIconSize(QSize(IconSize, IconSize));
+    toolBar->setGeometry(ToolBarPlace.toPixels().adjusted(0, 0, width(), 0));
+    for (const ToolButton &button : ToolButtons) {
+        const QString key = QString::fromLatin1(button.key);
+        QAction *action = toolBar->addAction(
+            QIcon::fromTheme(QString::fromLatin1(button.themeIcon), drawnToolbarIcon(key)),
+            QString::fromUtf8(button.toolTip));
+        action->setObjectName(key);
+        action->setData(key);
+        action->setToolTip(QString::fromUtf8(button.toolTip));
+        toolBar->widgetForAction(action)->setObjectName(key);
+    }
+    connect(toolBar, &QToolBar::actionTriggered, this,
+        [this](QAction *action) { buttonClick(action->data().toString()); });
+    return toolBar;
+}
+
+QWidget *FrmBrowser::createAddressBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("picAddress"));
+    bar->setGeometry(AddressBarPlace.toPixels().adjusted(0, 0, width(), 0));
+
+    m_addressLabel = new QLabel(QStringLiteral("ｱﾄﾞﾚｽ(&A):"), bar);
+    m_addressLabel->setObjectName(QStringLiteral("lblAddress"));
+    m_addressLabel->setGeometry(AddressLabelPlace.toPixels());
+
+    m_addressBox = new QComboBox(bar);
+    m_addressBox->setObjectName(QStringLiteral("cboAddress"));
+    m_addressBox->setGeometry(AddressBoxPlace.toPixels());
+    m_addressBox->setEditable(true);
+    // The window alone keeps the list: typing never adds to it or completes from it.
+    m_addressBox->setInsertPolicy(QComboBox::NoInsert);
+    m_addressBox->setCompleter(nullptr);
+    // On Enter and on losing the focus an editable box would pick the item matching its text
+    // and report that as a choice from the list; Enter navigates by itself (eventFilter), and
+    // leaving the box must not navigate at all.
+    QLineEdit *edit = m_addressBox->lineEdit();
+    disconnect(edit, &QLineEdit::returnPressed, m_addressBox, nullptr);
+    disconnect(edit, &QLineEdit::editingFinished, m_addressBox, nullptr);
+    edit->installEventFilter(this);
+    // A choice from the drop-down list or with the arrow keys is the box's click.
+    connect(m_addressBox, &QComboBox::activated, this, &FrmBrowser::addressClick);
+    m_addressLabel->setBuddy(m_addressBox);
+    return bar;
+}
+
+QWebEngineView *FrmBrowser::createWebView()
+{
+    auto *view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("brwWebBrowser"));
+    view->setPage(new QWebEnginePage(BrowserEngine::profile(), view));
+    view->setGeometry(WebViewPlace.toPixels());
+    QWebEnginePage *page = view->page();
+    // The engine's loading flag drops a moment before it reports the end of the load; the
+    // window stays busy until that report, which is what updates the address list.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+        m_requestPending = false;
+    });
+    // The engine reports the end of a page's load once, whether it succeeded or ended on an
+    // error page; that one report finishes both the navigation and the download.
+    connect(page, &QWebEnginePage::loadFinished, this, [this] {
+        navigationFinished();
+        downloadFinished();
+    });
+    // Moves inside a page (anchors, history.pushState) finish without a load of their own.
+    connect(page, &QWebEnginePage::urlChanged, this, [this] {
+        if (!isBusy())
+            navigationFinished();
+    });
+    connect(page, &QWebEnginePage::newWindowRequested, this, &FrmBrowser::newWindowRequested);
+    return view;
+}
+
+void FrmBrowser::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+}
+
+void FrmBrowser::load()
+{
+    m_toolBar->update();
+    layOut();
+    m_addressBox->move(pixels(AddressBoxLoadedLeft),
+        m_addressLabel->y() + m_addressLabel->height() + pixels(AddressBoxGap));
+    if (m_startingAddress.isEmpty())
+        return;
+    m_addressBox->setEditText(m_startingAddress);
+    m_addressBox->addItem(m_addressBox->currentText());
+    m_timer->start();
+    navigate(QUrl::fromUserInput(m_startingAddress));
+}
+
+void FrmBrowser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void FrmBrowser::layOut()
+{
+    // The two bars are docked: they follow the window's width on their own.
+    m_toolBar->resize(width(), m_toolBar->height());
+    m_addressBar->resize(width(), m_addressBar->height());
+
+    // A step whose size would be negative (a window smaller than its margins, or minimised)
+    // is skipped; the next resize lays the window out again.
+    const int widthTwips = width() * TwipsPerPixel;
+    const int heightTwips = height() * TwipsPerPixel;
+    const int boxWidth = widthTwips - SideMargins;
+    if (boxWidth >= 0)
+        m_addressBox->resize(pixels(boxWidth), m_addressBox->height());
+    const int viewWidth = widthTwips - SideMargins;
+    if (viewWidth >= 0)
+        m_view->resize(pixels(viewWidth), m_view->height());
+    const int viewHeight
+        = heightTwips - (AddressBarPlace.top + AddressBarPlace.height) - BottomMargin;
+    if (viewHeight >= 0)
+        m_view->resize(m_view->width(), pixels(viewHeight));
+}
+
+void FrmBrowser::poll()
+{
+    if (m_requestPending && ++m_pendingTicks > PendingTicksLimit)
+        m_requestPending = false;
+    if (isBusy()) {
+        setWindowTitle(busyCaption());
+    } else {
+        m_timer->stop();
+        setWindowTitle(locationName());
+    }
+}
+
+void FrmBrowser::buttonClick(const QString &key)
+{
+    m_timer->start();
+    struct Action
+    {
+        const char *key;
+        void (FrmBrowser::*run)();
+    };
+    static constexpr Action Actions[] = {
+        {   "Back",    &FrmBrowser::goBack},
+        {"Forward", &FrmBrowser::goForward},
+        {"Refresh",   &FrmBrowser::refresh},
+        {   "Home",    &FrmBrowser::goHome},
+        { "Search",  &FrmBrowser::goSearch},
+        {   "Stop",      &FrmBrowser::stop},
+    };
+    for (const Action &action : Actions) {
+        if (key == QLatin1String(action.key)) {
+            (this->*action.run)();
+            return;
+        }
+    }
+}
+
+void FrmBrowser::goBack()
+{
+    if (!m_view->history()->canGoBack())
+        return;
+    expectLoad();
+    m_view->back();
+}
+
+void FrmBrowser::goForward()
+{
+    if (!m_view->history()->canGoForward())
+        return;
+    expectLoad();
+    m_view->forward();
+}
+
+void FrmBrowser::refresh()
+{
+    if (m_view->url().isEmpty())
+        return;
+    expectLoad();
+    m_view->reload();
+}
+
+void FrmBrowser::goHome()
+{
+    navigate(m_homeAddress);
+}
+
+void FrmBrowser::goSearch()
+{
+    navigate(m_searchAddress);
+}
+
+void FrmBrowser::stop()
+{
+    m_timer->stop();
+    m_requestPending = false;
+    m_view->stop();
+    setWindowTitle(locationName());
+}
+
+void FrmBrowser::navigate(const QUrl &address)
+{
+    if (!engineStartsLoad(address))
+        return;
+    expectLoad();
+    m_view->load(address);
+}
+
+void FrmBrowser::expectLoad()
+{
+    m_requestPending = true;
+    m_pendingTicks = 0;
+}
+
+void FrmBrowser::addressClick()
+{
+    if (m_suppressNavigation)
+        return;
+    m_timer->start();
+    navigate(QUrl::fromUserInput(m_addressBox->currentText()));
+}
+
+bool FrmBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_addressBox->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            addressClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmBrowser::downloadFinished()
+{
+    setWindowTitle(locationName());
+}
+
+void FrmBrowser::navigationFinished()
+{
+    setWindowTitle(locationName());
+    const QString location = m_view->url().toString();
+    int found = -1;
+    for (int i = 0; i < m_addressBox->count(); ++i) {
+        if (m_addressBox->itemText(i) == location) {
+            found = i;
+            break;
+        }
+    }
+    m_suppressNavigation = true;
+    if (found >= 0)
+        m_addressBox->removeItem(found);
+    m_addressBox->insertItem(0, location);
+    selectAddress(0);
+    m_suppressNavigation = false;
+}
+
+void FrmBrowser::selectAddress(int index)
+{
+    // Choosing an item from code counts as a click on the box, as a choice from the list does.
+    m_addressBox->setCurrentIndex(index);
+    m_addressBox->setEditText(m_addressBox->itemText(index));
+    addressClick();
+}
+
+void FrmBrowser::newWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    // No page opens windows of its own. A link the child clicked opens here instead;
+    // anything a script opens unasked is dropped.
+    const QUrl address = request.requestedUrl();
+    if (request.isUserInitiated() && address.isValid() && address != QUrl("about:blank")) {
+        m_timer->start();
+        navigate(address);
+    }
+}
+
+bool FrmBrowser::isBusy() const
+{
+    return m_requestPending || m_loading || m_view->page()->isLoading();
+}
+
+QString FrmBrowser::locationName() const
+{
+    return m_view->title();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QTimer;
+class QToolBar;
+class QWebEngineNewWindowRequest;
+class QWebEngineView;
+
+// The homepage browser window: a toolbar of six buttons, an address box that keeps the
+// visited addresses most recent first, and a web view that fills the rest.
+class FrmBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FrmBrowser(QWidget *parent = nullptr);
+
+    // The address opened by the first show; set it between creating and showing the window.
+    QString startingAddress() const { return m_startingAddress; }
+    void setStartingAddress(const QString &address) { m_startingAddress = address; }
+
+    // Where "Home" and "Search" go.
+    QUrl homeAddress() const { return m_homeAddress; }
+    void setHomeAddress(const QUrl &address) { m_homeAddress = address; }
+    QUrl searchAddress() const { return m_searchAddress; }
+    void setSearchAddress(const QUrl &address) { m_searchAddress = address; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QToolBar *createToolBar();
+    QWidget *createAddressBar();
+    QWebEngineView *createWebView();
+
+    void load();
+    void layOut();
+    void poll();
+    void buttonClick(const QString &key);
+    void addressClick();
+    void downloadFinished();
+    void navigationFinished();
+    void newWindowRequested(QWebEngineNewWindowRequest &request);
+
+    void goBack();
+    void goForward();
+    void refresh();
+    void goHome();
+    void goSearch();
+    void stop();
+    void navigate(const QUrl &address);
+    void expectLoad();
+    void selectAddress(int index);
+    bool isBusy() const;
+    QString locationName() const;
+
+    QToolBar *m_toolBar = nullptr;
+    QWidget *m_addressBar = nullptr;
+    QLabel *m_addressLabel = nullptr;
+    QComboBox *m_addressBox = nullptr;
+    QWebEngineView *m_view = nullptr;
+    QTimer *m_timer = nullptr;
+
+    QString m_startingAddress;
+    QUrl m_homeAddress;
+    QUrl m_searchAddress;
+    bool m_loaded = false;
+    bool m_suppressNavigation = false;
+    // The engine reports a load a little after it is asked for one; until then the request
+    // itself makes the window busy, or the first tick would end the poll too early.
+    bool m_requestPending = false;
+    int m_pendingTicks = 0;
+    bool m_loading = false;
+};

@@ -1,0 +1,15 @@
+#include "browserengine.h"
+#include "browserhost.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    BrowserEngine::prepare();
+    QApplication app(argc, argv);
+    // The helper waits for the drill program's next "open" when the child closes the last
+    // window, so the next press of the homepage button does not pay for the engine again.
+    app.setQuitOnLastWindowClosed(false);
+    BrowserHost host;
+    return app.exec();
+}

@@ -1,0 +1,665 @@
+#include "browserengine.h"
+#include "frmbrowser.h"
+#include "helpers/loopbackserver.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+constexpr int LoadTimeoutMs = 30000;
+const char *const Busy = "作業中...";
+}
+
+class TestFrmBrowser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void controls();
+    void toolBarButtons_data();
+    void toolBarButtons();
+    void emptyStartingAddressShowsNoPage();
+    void captionSequence();
+    void bundledHomepageWorksOffline();
+    void redirectPutsNewAddressOnTop();
+    void slowPageShowsBusyCaption();
+    void stopEndsBusyCaption();
+    void failingAddressGivesErrorPage_data();
+    void failingAddressGivesErrorPage();
+    void oddTextNeverBreaksTheWindow_data();
+    void oddTextNeverBreaksTheWindow();
+    void addressListOrder_data();
+    void addressListOrder();
+    void enterOnListedAddressNavigatesOnce();
+    void leavingTheBoxDoesNotNavigate();
+    void choosingFromTheList_data();
+    void choosingFromTheList();
+    void ownListRewriteNeverNavigates();
+    void moveInsidePageGoesOnTheList();
+    void toolBarNavigation();
+    void twoIndependentWindows();
+    void resizeLayout_data();
+    void resizeLayout();
+    void minimiseAndRestore();
+    void downloadsAreRefused();
+    void scriptPopupIsDropped();
+    void clickedNewWindowLinkOpensHere();
+
+private:
+    FrmBrowser *openWindow(const QString &startingAddress);
+    static QString path(const QString &name) { return QStringLiteral("/title/") + name; }
+    QString page(const QString &name) const { return m_server.address(path(name)); }
+    static QComboBox *addressBox(FrmBrowser *w)
+    {
+        return w->findChild<QComboBox *>(QStringLiteral("cboAddress"));
+    }
+    static QWebEngineView *view(FrmBrowser *w)
+    {
+        return w->findChild<QWebEngineView *>(QStringLiteral("brwWebBrowser"));
+    }
+    static QTimer *timer(FrmBrowser *w)
+    {
+        return w->findChild<QTimer *>(QStringLiteral("timTimer"));
+    }
+    static QToolButton *button(FrmBrowser *w, const char *key)
+    {
+        return w->findChild<QToolButton *>(QString::fromLatin1(key));
+    }
+    static QStringList items(FrmBrowser *w);
+    static QList<QWidget *> findBrowserWindows();
+    static int visibleWindowCount();
+    static void typeAddress(FrmBrowser *w, const QString &text);
+    // Neither polling nor loading; wait for it with QTRY, whose waits let the engine's own
+    // events through as they come.
+    static bool idle(FrmBrowser *w);
+
+    LoopbackServer m_server;
+};
+
+FrmBrowser *TestFrmBrowser::openWindow(const QString &startingAddress)
+{
+    auto *window = new FrmBrowser;
+    window->setStartingAddress(startingAddress);
+    window->show();
+    return window;
+}
+
+QStringList TestFrmBrowser::items(FrmBrowser *w)
+{
+    QStringList list;
+    QComboBox *box = addressBox(w);
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+QList<QWidget *> TestFrmBrowser::findBrowserWindows()
+{
+    QList<QWidget *> windows = QApplication::topLevelWidgets();
+    windows.removeIf([](QWidget *w) { return !qobject_cast<FrmBrowser *>(w); });
+    return windows;
+}
+
+int TestFrmBrowser::visibleWindowCount()
+{
+    QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::count_if(
+        windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); });
+}
+
+void TestFrmBrowser::typeAddress(FrmBrowser *w, const QString &text)
+{
+    // The address goes in as one paste; Enter is a real key press, which is what navigates.
+    QLineEdit *edit = addressBox(w)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+bool TestFrmBrowser::idle(FrmBrowser *w)
+{
+    return !timer(w)->isActive() && !view(w)->page()->isLoading();
+}
+
+void TestFrmBrowser::cleanup()
+{
+    for (QWidget *window : findBrowserWindows())
+        window->close();
+    QTRY_VERIFY(findBrowserWindows().isEmpty());
+    m_server.release();
+}
+
+void TestFrmBrowser::controls()
+{
+    FrmBrowser window;
+    QCOMPARE(window.objectName(), QStringLiteral("frmBrowser"));
+    QCOMPARE(window.windowTitle(), QString());
+    QVERIFY(window.findChild<QToolBar *>(QStringLiteral("tbToolBar")));
+    QVERIFY(window.findChild<QWidget *>(QStringLiteral("picAddress")));
+    auto *label = window.findChild<QLabel *>(QStringLiteral("lblAddress"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("ｱﾄﾞﾚｽ(&A):"));
+    QCOMPARE(label->buddy(), addressBox(&window));
+    QVERIFY(addressBox(&window)->isEditable());
+    QVERIFY(view(&window));
+    QCOMPARE(timer(&window)->interval(), 5);
+    QVERIFY(!timer(&window)->isActive());
+    QVERIFY(window.windowFlags().testFlag(Qt::Window));
+    QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
+
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // (3060, 3450) and 6540 x 5025 twips
+    QCOMPARE(window.pos(), QPoint(204, 230));
+    QCOMPARE(window.size(), QSize(436, 335));
+    QCOMPARE(window.findChild<QWidget *>(QStringLiteral("picAddress"))->geometry(),
+        QRect(0, 36, 436, 45));
+    QCOMPARE(label->geometry(), QRect(3, 4, 205, 17));
+    // moved by the load to (50, 330) twips in the bar; W - 100 wide
+    QCOMPARE(addressBox(&window)->geometry(), QRect(3, 22, 429, 20));
+    // (50, 1215), W - 100 by H - 1215 - 100 twips
+    QCOMPARE(view(&window)->geometry(), QRect(3, 81, 429, 247));
+    QCOMPARE(window.homeAddress(), QUrl(QStringLiteral("qrc:/homepage/index.html")));
+    QVERIFY(window.searchAddress().isValid());
+
+    // The access key of the label moves the focus to the address box.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    view(&window)->setFocus();
+    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(addressBox(&window)->hasFocus());
+}
+
+void TestFrmBrowser::toolBarButtons_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("Back") << 0 << "Back"
+                          << "戻る";
+    QTest::newRow("Forward") << 1 << "Forward"
+                             << "進む";
+    QTest::newRow("Stop") << 2 << "Stop"
+                          << "中止";
+    QTest::newRow("Refresh") << 3 << "Refresh"
+                             << "再表示";
+    QTest::newRow("Home") << 4 << "Home"
+                          << "ﾎｰﾑ";
+    QTest::newRow("Search") << 5 << "Search"
+                            << "検索";
+}
+
+void TestFrmBrowser::toolBarButtons()
+{
+    QFETCH(int, position);
+    QFETCH(QString, key);
+    QFETCH(QString, toolTip);
+    FrmBrowser window;
+    auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("tbToolBar"));
+    QCOMPARE(toolBar->actions().size(), 6);
+    QAction *action = toolBar->actions().at(position);
+    QCOMPARE(action->objectName(), key);
+    QCOMPARE(action->toolTip(), toolTip);
+    auto *toolButton = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
+    QVERIFY(toolButton);
+    QCOMPARE(toolButton->objectName(), key);
+    QCOMPARE(toolButton->toolTip(), toolTip);
+    QVERIFY(!action->icon().pixmap(24, 24).isNull());
+}
+
+void TestFrmBrowser::emptyStartingAddressShowsNoPage()
+{
+    FrmBrowser *w = openWindow(QString());
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->windowTitle(), QString());
+    QCOMPARE(addressBox(w)->count(), 0);
+    QVERIFY(!timer(w)->isActive());
+    QVERIFY(view(w)->url().isEmpty());
+}
+
+void TestFrmBrowser::captionSequence()
+{
+    auto *w = new FrmBrowser;
+    QSignalSpy captions(w, &QWidget::windowTitleChanged);
+    w->setStartingAddress(page("Hello"));
+    QCOMPARE(w->windowTitle(), QString());
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Hello"), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QStringList seen;
+    for (const QList<QVariant> &args : std::as_const(captions))
+        seen << args.at(0).toString();
+    QCOMPARE(seen, QStringList({QString::fromUtf8(Busy), QStringLiteral("Hello")}));
+    QCOMPARE(addressBox(w)->currentText(), page("Hello"));
+    QCOMPARE(items(w), QStringList {page("Hello")});
+}
+
+void TestFrmBrowser::bundledHomepageWorksOffline()
+{
+    FrmBrowser *w = openWindow(QStringLiteral("qrc:/homepage/index.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w->windowTitle(), QStringLiteral("さんすうドリルのホームページ"), LoadTimeoutMs);
+    QCOMPARE(items(w), QStringList {QStringLiteral("qrc:/homepage/index.html")});
+}
+
+void TestFrmBrowser::redirectPutsNewAddressOnTop()
+{
+    const QString start = m_server.address(QStringLiteral("/redirect/Landing"));
+    FrmBrowser *w = openWindow(start);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Landing"), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QCOMPARE(items(w), QStringList({page("Landing"), start}));
+    QCOMPARE(addressBox(w)->currentIndex(), 0);
+    QCOMPARE(addressBox(w)->currentText(), page("Landing"));
+}
+
+void TestFrmBrowser::slowPageShowsBusyCaption()
+{
+    FrmBrowser *w = openWindow(page("First"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    typeAddress(w, m_server.address(QStringLiteral("/slow/Slow")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, LoadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QString::fromUtf8(Busy));
+    QVERIFY(timer(w)->isActive());
+    m_server.release();
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Slow"), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Slow"));
+}
+
+void TestFrmBrowser::stopEndsBusyCaption()
+{
+    FrmBrowser *w = openWindow(page("First"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    typeAddress(w, m_server.address(QStringLiteral("/slow/Stopped")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, LoadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QString::fromUtf8(Busy));
+
+    QTest::mouseClick(button(w, "Stop"), Qt::LeftButton);
+    QVERIFY(!timer(w)->isActive());
+    QCOMPARE(w->windowTitle(), view(w)->title());
+    QVERIFY(w->windowTitle() != QString::fromUtf8(Busy));
+    QTRY_VERIFY_WITH_TIMEOUT(!view(w)->page()->isLoading(), LoadTimeoutMs);
+    m_server.release();
+    QCOMPARE(w->windowTitle(), QStringLiteral("First"));
+    QCOMPARE(view(w)->url().toString(), page("First"));
+}
+
+void TestFrmBrowser::failingAddressGivesErrorPage_data()
+{
+    QTest::addColumn<QString>("address");
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QTest::newRow("closed port") << QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    QTest::newRow("missing bundled page") << QStringLiteral("qrc:/homepage/missing.html");
+    QTest::newRow("missing file") << QStringLiteral("file:///nonexistent/drill.html");
+}
+
+void TestFrmBrowser::failingAddressGivesErrorPage()
+{
+    QFETCH(QString, address);
+    FrmBrowser *w = openWindow(page("First"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QSignalSpy finished(view(w)->page(), &QWebEnginePage::loadFinished);
+    typeAddress(w, address);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, LoadTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), view(w)->title());
+    QCOMPARE(items(w).first(), view(w)->url().toString());
+    QCOMPARE(items(w).size(), 2);
+}
+
+void TestFrmBrowser::oddTextNeverBreaksTheWindow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+    QTest::newRow("words") << QStringLiteral("hello world");
+    QTest::newRow("colons") << QStringLiteral("::::");
+    QTest::newRow("percents") << QStringLiteral("%%%");
+    QTest::newRow("scheme only") << QStringLiteral("http://");
+    QTest::newRow("script") << QStringLiteral("javascript:document.title='x'");
+    QTest::newRow("data page") << QStringLiteral("data:text/html,<title>Data</title>");
+    QTest::newRow("long path") << m_server.address(QStringLiteral("/") + QString(100000, u'a'));
+    QTest::newRow("past the engine's limit")
+        << m_server.address(QStringLiteral("/") + QString(3 * 1024 * 1024, u'b'));
+}
+
+void TestFrmBrowser::oddTextNeverBreaksTheWindow()
+{
+    QFETCH(QString, text);
+    FrmBrowser *w = openWindow(page("First"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    typeAddress(w, text);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QVERIFY(w->windowTitle() != QString::fromUtf8(Busy));
+    QCOMPARE(w->windowTitle(), view(w)->title());
+    // and the window still works
+    typeAddress(w, page("After"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), LoadTimeoutMs);
+    QCOMPARE(items(w).first(), page("After"));
+}
+
+void TestFrmBrowser::addressListOrder_data()
+{
+    QTest::addColumn<QStringList>("visits");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("new address on top") << QStringList {"A", "B"} << QStringList {"B", "A"};
+    QTest::newRow("most recent first")
+        << QStringList {"A", "B", "C"} << QStringList {"C", "B", "A"};
+    QTest::newRow("revisit moves to top") << QStringList {"A", "B", "A"} << QStringList {"A", "B"};
+    QTest::newRow("middle item moves to top")
+        << QStringList {"A", "B", "C", "B"} << QStringList {"B", "C", "A"};
+    QTest::newRow("same address twice") << QStringList {"A", "A"} << QStringList {"A"};
+}
+
+void TestFrmBrowser::addressListOrder()
+{
+    QFETCH(QStringList, visits);
+    QFETCH(QStringList, expected);
+    FrmBrowser *w = openWindow(page(visits.first()));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), visits.first(), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    for (const QString &name : visits.mid(1)) {
+        typeAddress(w, page(name));
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), name, LoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    }
+    QStringList expectedAddresses;
+    for (const QString &name : std::as_const(expected))
+        expectedAddresses << page(name);
+    QCOMPARE(items(w), expectedAddresses);
+    QCOMPARE(addressBox(w)->currentIndex(), 0);
+    QCOMPARE(addressBox(w)->currentText(), expectedAddresses.first());
+}
+
+void TestFrmBrowser::enterOnListedAddressNavigatesOnce()
+{
+    const QString a = path("EnterA"), b = path("EnterB");
+    FrmBrowser *w = openWindow(m_server.address(a));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    typeAddress(w, m_server.address(b));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("EnterB"), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+
+    QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
+    // The text is that of an item further down the list.
+    typeAddress(w, m_server.address(a));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("EnterA"), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(m_server.requests(a), 2);
+    QCOMPARE(items(w), QStringList({m_server.address(a), m_server.address(b)}));
+}
+
+void TestFrmBrowser::leavingTheBoxDoesNotNavigate()
+{
+    const QString a = path("LeaveA");
+    FrmBrowser *w = openWindow(m_server.address(a));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    typeAddress(w, page("LeaveB"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+
+    QLineEdit *edit = addressBox(w)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, m_server.address(a));
+    view(w)->setFocus();
+    QApplication::processEvents();
+    QVERIFY(!timer(w)->isActive());
+    QVERIFY(!view(w)->page()->isLoading());
+    QCOMPARE(m_server.requests(a), 1);
+    QCOMPARE(w->windowTitle(), QStringLiteral("LeaveB"));
+}
+
+void TestFrmBrowser::choosingFromTheList_data()
+{
+    QTest::addColumn<bool>("withPopup");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("expected");
+    // list before the choice: C, B, A
+    QTest::newRow("oldest from the drop-down") << true << 2 << "A" << QStringList {"A", "C", "B"};
+    QTest::newRow("middle from the drop-down") << true << 1 << "B" << QStringList {"B", "C", "A"};
+    QTest::newRow("next with the arrow key") << false << 1 << "B" << QStringList {"B", "C", "A"};
+}
+
+void TestFrmBrowser::choosingFromTheList()
+{
+    QFETCH(bool, withPopup);
+    QFETCH(int, choice);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, expected);
+    FrmBrowser *w = openWindow(page("A"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    for (const char *name : {"B", "C"}) {
+        typeAddress(w, page(QString::fromLatin1(name)));
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString::fromLatin1(name), LoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    }
+    const int before = m_server.requests(path(chosen));
+    QComboBox *box = addressBox(w);
+    if (withPopup) {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect item = list->visualRect(list->model()->index(choice, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    } else {
+        box->lineEdit()->setFocus();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+    }
+    QVERIFY(timer(w)->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), chosen, LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QCOMPARE(m_server.requests(path(chosen)), before + 1);
+    QStringList expectedAddresses;
+    for (const QString &name : std::as_const(expected))
+        expectedAddresses << page(name);
+    QCOMPARE(items(w), expectedAddresses);
+    QCOMPARE(box->currentText(), page(chosen));
+}
+
+void TestFrmBrowser::ownListRewriteNeverNavigates()
+{
+    // Each completed navigation selects the top item, which is a click on the box; that click
+    // must not navigate again.
+    auto *w = new FrmBrowser;
+    QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
+    w->setStartingAddress(m_server.address(path("OwnA")));
+    w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    typeAddress(w, m_server.address(path("OwnB")));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    typeAddress(w, m_server.address(path("OwnA")));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QCOMPARE(started.size(), 3);
+    QCOMPARE(m_server.requests(path("OwnA")), 2);
+    QCOMPARE(m_server.requests(path("OwnB")), 1);
+}
+
+void TestFrmBrowser::moveInsidePageGoesOnTheList()
+{
+    FrmBrowser *w = openWindow(page("Anchors"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    view(w)->page()->runJavaScript(QStringLiteral("location.hash = 'part2'"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        items(w).first(), page("Anchors") + QStringLiteral("#part2"), LoadTimeoutMs);
+    QCOMPARE(items(w), QStringList({page("Anchors") + QStringLiteral("#part2"), page("Anchors")}));
+    QCOMPARE(addressBox(w)->currentText(), items(w).first());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Anchors"));
+}
+
+void TestFrmBrowser::toolBarNavigation()
+{
+    FrmBrowser *w = new FrmBrowser;
+    w->setHomeAddress(QUrl(page("Home")));
+    w->setSearchAddress(QUrl(page("Search")));
+    w->setStartingAddress(page("Start"));
+    w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+
+    struct Step
+    {
+        const char *key;
+        const char *caption;
+    };
+    constexpr Step Steps[] = {
+        {   "Home",   "Home"},
+        { "Search", "Search"},
+        {   "Back",   "Home"},
+        {   "Back",  "Start"},
+        {"Forward",   "Home"},
+    };
+    for (const Step &step : Steps) {
+        QTest::mouseClick(button(w, step.key), Qt::LeftButton);
+        QVERIFY2(timer(w)->isActive(), step.key);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            w->windowTitle(), QString::fromLatin1(step.caption), LoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    }
+    // Back and Forward may be served from the cache; a refresh always asks the server again.
+    const int homeRequests = m_server.requests(path("Home"));
+    QTest::mouseClick(button(w, "Refresh"), Qt::LeftButton);
+    QVERIFY(timer(w)->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Home"));
+    QCOMPARE(m_server.requests(path("Home")), homeRequests + 1);
+    QCOMPARE(items(w), QStringList({page("Home"), page("Start"), page("Search")}));
+}
+
+void TestFrmBrowser::twoIndependentWindows()
+{
+    QPointer<FrmBrowser> first = openWindow(page("One"));
+    QPointer<FrmBrowser> second = openWindow(page("Two"));
+    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QStringLiteral("One"), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(second->windowTitle(), QStringLiteral("Two"), LoadTimeoutMs);
+    QCOMPARE(items(first), QStringList {page("One")});
+    QCOMPARE(items(second), QStringList {page("Two")});
+
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(second->isVisible());
+    typeAddress(second, page("Three"));
+    QTRY_COMPARE_WITH_TIMEOUT(second->windowTitle(), QStringLiteral("Three"), LoadTimeoutMs);
+    QCOMPARE(items(second), QStringList({page("Three"), page("Two")}));
+}
+
+void TestFrmBrowser::resizeLayout_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("boxWidth");
+    QTest::addColumn<QSize>("viewSize");
+    QTest::newRow("as designed") << QSize(436, 335) << 429 << QSize(429, 247);
+    QTest::newRow("larger") << QSize(800, 600) << 793 << QSize(793, 512);
+    // Too small for the margins: the steps that would go negative are skipped.
+    QTest::newRow("no room below the bars") << QSize(7, 81) << 0 << QSize(0, 247);
+    QTest::newRow("tiny") << QSize(5, 5) << 429 << QSize(429, 247);
+    QTest::newRow("zero") << QSize(0, 0) << 429 << QSize(429, 247);
+}
+
+void TestFrmBrowser::resizeLayout()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, boxWidth);
+    QFETCH(QSize, viewSize);
+    FrmBrowser *w = openWindow(page("Sized"));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->resize(size);
+    QTRY_COMPARE(w->size(), size.expandedTo(w->minimumSizeHint().boundedTo(size)));
+    QCOMPARE(addressBox(w)->width(), boxWidth);
+    QCOMPARE(view(w)->size(), viewSize);
+    QCOMPARE(view(w)->pos(), QPoint(3, 81));
+    // and back: laid out again
+    w->resize(436, 335);
+    QTRY_COMPARE(view(w)->size(), QSize(429, 247));
+    QCOMPARE(addressBox(w)->width(), 429);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Sized"), LoadTimeoutMs);
+}
+
+void TestFrmBrowser::minimiseAndRestore()
+{
+    FrmBrowser *w = openWindow(page("Small"));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->showMinimized();
+    QTRY_VERIFY(w->isMinimized());
+    w->showNormal();
+    QTRY_VERIFY(!w->isMinimized());
+    QCOMPARE(view(w)->geometry(), QRect(3, 81, 429, 247));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Small"), LoadTimeoutMs);
+}
+
+void TestFrmBrowser::downloadsAreRefused()
+{
+    FrmBrowser *w = openWindow(page("First"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QSignalSpy requested(BrowserEngine::profile(), &QWebEngineProfile::downloadRequested);
+    typeAddress(w, m_server.address(QStringLiteral("/download")));
+    QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, LoadTimeoutMs);
+    auto *download = requested.at(0).at(0).value<QWebEngineDownloadRequest *>();
+    QCOMPARE(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QStringLiteral("First"));
+}
+
+void TestFrmBrowser::scriptPopupIsDropped()
+{
+    FrmBrowser *w = openWindow(m_server.address(QStringLiteral("/popup")));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Opener"), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    const int windows = visibleWindowCount();
+    // Give a pop-up every chance to show: one more full navigation.
+    typeAddress(w, page("After"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), LoadTimeoutMs);
+    QCOMPARE(m_server.requests(path("Popup")), 0);
+    QCOMPARE(visibleWindowCount(), windows);
+    QCOMPARE(findBrowserWindows().size(), 1);
+}
+
+void TestFrmBrowser::clickedNewWindowLinkOpensHere()
+{
+    FrmBrowser *w = openWindow(m_server.address(QStringLiteral("/link")));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Links"), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    const int windows = visibleWindowCount();
+    QWidget *surface = view(w)->focusProxy();
+    QVERIFY(surface);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Linked"), LoadTimeoutMs);
+    QCOMPARE(items(w).first(), page("Linked"));
+    QCOMPARE(visibleWindowCount(), windows);
+    QCOMPARE(findBrowserWindows().size(), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    BrowserEngine::prepare();
+    QApplication app(argc, argv);
+    TestFrmBrowser test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_frmbrowser.moc"
