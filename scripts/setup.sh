@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           # the package check: building the .deb and validating its desktop entry and metadata
           dpkg-dev desktop-file-utils appstream
           # the screenshots (scripts/screenshots.sh)
-          xvfb xauth
+          xvfb xauth imagemagick
           # the fuzzer (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and
           # llvm-symbolizer for readable reports
           clang libclang-rt-14-dev llvm-14)
