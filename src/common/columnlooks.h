@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/look.h"
+#include "ui/spoken.h"
 
 // Looks the column screens share.
 namespace ColumnLooks {
@@ -39,5 +40,8 @@ constexpr Look answerLabel(double points)
              .align = Align::Center, .hidden = true };
 }
 constexpr Look key { .points = 18, .italic = true, .background = rgb(255, 255, 128) };
+
+// "こたえあわせ" works only while a mouse button holds it down, which its caption cannot say.
+constexpr Spoken reveal { .description = "おしているあいだ ただしいこたえが みえる" };
 
 } // namespace ColumnLooks

@@ -23,7 +23,7 @@ constexpr std::array<Control, 11> rows(int left, int top)
     for (int k = 0; k < 11; ++k) {
         keys[k] = {Control::KeyButton, k < 10 ? digitKeys[k] : clearKey, left + pitch * (k % 3),
             top + pitch * (k / 3), k < 10 ? side : side + pitch, side, captions[k],
-            ColumnLooks::key};
+            ColumnLooks::key, k < 10 ? Spoken {} : Spoken::name("C けす")};
     }
     return keys;
 }

@@ -21,11 +21,14 @@ constexpr Look clock(Rgb text, Rgb back)
 
 constexpr Control form5Controls[] = {
     { Control::Label,  "Label4",   240,  120, 1335, 255, "今のじかんだよ", caption(rgb(0, 255, 255)) },
-    { Control::Label,  "Label2",   120,  360, 1935, 375, "", clock(rgb(0, 255, 0), rgb(0, 0, 192)) },
+    { Control::Label,  "Label2",   120,  360, 1935, 375, "", clock(rgb(0, 255, 0), rgb(0, 0, 192)),
+      Spoken::labelled("いまのじかん") },
     { Control::Label,  "Label5",   120,  840, 1815, 375, "べんきょうをはじめたじかんだよ", caption(rgb(255, 255, 0)) },
-    { Control::Label,  "Label1",   120, 1200, 1935, 375, "", clock(rgb(0, 0, 255), rgb(192, 255, 192)) },
+    { Control::Label,  "Label1",   120, 1200, 1935, 375, "", clock(rgb(0, 0, 255), rgb(192, 255, 192)),
+      Spoken::labelled("はじめたじかん") },
     { Control::Label,  "Label6",   120, 1680, 1815, 375, "べんきょうをしているじかんだよ", caption(rgb(0, 0, 255)) },
-    { Control::Label,  "Label3",   120, 2040, 1935, 375, "", clock(rgb(0, 255, 0), rgb(0, 0, 192)) },
+    { Control::Label,  "Label3",   120, 2040, 1935, 375, "", clock(rgb(0, 255, 0), rgb(0, 0, 192)),
+      Spoken::labelled("べんきょうしているじかん") },
     { Control::Button, "Command1", 120, 2520, 1815, 375, "じゃまだからけす！",
       { .points = 9, .bold = true, .background = rgb(192, 255, 192) } },
 };

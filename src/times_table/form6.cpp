@@ -27,13 +27,13 @@ constexpr Look answer { .points = 15.75, .bold = true, .text = red, .background 
 
 // One row a × b = answer, relative to its origin.
 constexpr Control row[] = {
-    { Control::Cell,  "Text1",   240, 0, 855, 495, "",  field },
-    { Control::Label, "Label1", 1200, 0, 375, 495, "×", sign },
-    { Control::Cell,  "Text2",  1680, 0, 975, 495, "",  field },
-    { Control::Label, "Label2", 2760, 0, 375, 375, "=", sign },
-    { Control::Cell,  "Text3",  3240, 0, 855, 495, "",  field },
-    { Control::Label, "Label3", 4320, 0, 495, 495, "",  mark },
-    { Control::Label, "Label4", 4920, 0, 735, 495, "",  answer },
+    { Control::Cell,  "Text1",   240, 0, 855, 495, "",  field,  Spoken::name("%1ぎょうめ かけられるかず") },
+    { Control::Label, "Label1", 1200, 0, 375, 495, "×", sign,   Spoken::name("かける") },
+    { Control::Cell,  "Text2",  1680, 0, 975, 495, "",  field,  Spoken::name("%1ぎょうめ かけるかず") },
+    { Control::Label, "Label2", 2760, 0, 375, 375, "=", sign,   Spoken::name("は") },
+    { Control::Cell,  "Text3",  3240, 0, 855, 495, "",  field,  Spoken::name("%1ぎょうめ こたえ") },
+    { Control::Label, "Label3", 4320, 0, 495, 495, "",  mark,   Spoken::mark("%1ぎょうめ") },
+    { Control::Label, "Label4", 4920, 0, 735, 495, "",  answer, Spoken::labelled("%1ぎょうめ ただしいこたえ") },
 };
 
 constexpr Origin origins[] = {
@@ -44,7 +44,7 @@ constexpr Origin origins[] = {
 constexpr Control fixed[] = {
     { Control::Label,      "Label5",     360,  120, 2775, 375, "ぴよまるの九九", ColumnLooks::title },
     { Control::Button,     "Command1",   240, 6000, 1215, 375, "さいてんする", ColumnLooks::button },
-    { Control::HoldButton, "Command2",  1560, 6000, 1215, 375, "こたえあわせ", ColumnLooks::button },
+    { Control::HoldButton, "Command2",  1560, 6000, 1215, 375, "こたえあわせ", ColumnLooks::button, ColumnLooks::reveal },
     { Control::Button,     "Command14", 2880, 6000, 1215, 375, "リセット", ColumnLooks::button },
     { Control::Button,     "Command16", 4200, 6000,  975, 375, "じかん", ColumnLooks::button },
     { Control::Label,      "Label6",     240, 6480, 3855, 375, "お母さんのための出題ヘルプ", ColumnLooks::panel },
@@ -62,6 +62,13 @@ constexpr Navigation moves[] = {
 // clang-format on
 
 static_assert(std::size(origins) == Form6::rowCount);
+
+// QLabel::clear() does not tell a screen reader that the text went, so it would go on
+// announcing the mark of the last grading on an empty row.
+void clearLabel(QLabel *label)
+{
+    label->setText(QString());
+}
 
 } // namespace
 
@@ -113,7 +120,7 @@ void Form6::setProblems()
     }
 
     for (int i = 0; i < rowCount; ++i)
-        label("Label3", i)->clear();
+        clearLabel(label("Label3", i));
     setRevealEnabled(false);
 }
 
@@ -160,7 +167,7 @@ void Form6::reset()
     }
     for (const char *labelName : {"Label3", "Label4"}) {
         for (int i = 0; i < rowCount; ++i)
-            label(labelName, i)->clear();
+            clearLabel(label(labelName, i));
     }
     setRevealEnabled(false);
 }

@@ -25,14 +25,19 @@ Qt::Alignment alignment(Align align, Qt::Alignment vertical)
     return Qt::AlignLeft | vertical;
 }
 
-QWidget *create(QWidget *window, const Control &row, const QString &name, Origin origin)
+QWidget *create(QWidget *window, const Control &row, const QString &name, Origin origin,
+                int unit = 0)
 {
     const QString caption = QString::fromUtf8(row.caption);
     const QRect place = Twips::rect(origin.x + row.left, origin.y + row.top, row.width, row.height);
     QWidget *widget = nullptr;
     switch (row.kind) {
     case Control::Label: {
-        auto *label = new QLabel(caption, window);
+        auto *label = new QLabel(window);
+        // Qt builds a label's accessible interface the first time its text is set and keeps
+        // that one, so the label must know how it is read before it gets its caption.
+        applySpoken(label, row.spoken, unit);
+        label->setText(caption);
         label->setAlignment(alignment(row.look.align, Qt::AlignTop));
         // Text starts right at the edge and wraps to the label's width, as on a printed
         // worksheet; QLabel would otherwise indent a framed text by half an "x".
@@ -85,6 +90,8 @@ QWidget *create(QWidget *window, const Control &row, const QString &name, Origin
     widget->setObjectName(name);
     widget->setGeometry(place);
     applyLook(widget, row.look);
+    if (row.kind != Control::Label)
+        applySpoken(widget, row.spoken, unit);
     if (row.look.hidden)
         widget->setVisible(false);
     // Frames are drawn behind the buttons that lie inside them.
@@ -132,6 +139,7 @@ void setUpWindow(QWidget *window, const WindowSpec &spec, bool controlBox)
     window->setFixedSize(Twips::size(spec.width, spec.height));
     window->setFont(Fonts::windowDefault());
     applyLook(window, Look { .background = spec.background });
+    installSpokenReadings();
     if (!controlBox)
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
@@ -153,7 +161,7 @@ void buildUnits(QWidget *window, Controls &controls, std::span<const Control> ro
                 name = elementName(row.name, i);
             else if (number != cellNumbers.end())
                 name = QStringLiteral("Text%1").arg(*number++);
-            controls.add(create(window, row, name, origins[i]));
+            controls.add(create(window, row, name, origins[i], i + 1));
         }
     }
 }

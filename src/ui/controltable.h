@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look.h"
+#include "spoken.h"
 
 #include <QHash>
 #include <QString>
@@ -16,7 +17,8 @@ class LineWidget;
 class QGroupBox;
 
 // One row of a screen's control table, as the design lists it: kind, name, place and size in
-// twips, caption, look. For a line the four numbers are its end points (x1, y1) and (x2, y2).
+// twips, caption, look; then what assistive technology says for it. For a line the four numbers
+// are its end points (x1, y1) and (x2, y2).
 struct Control
 {
     enum Kind { Label, Cell, Button, HoldButton, KeyButton, Line, Frame };
@@ -29,6 +31,7 @@ struct Control
     int height;
     const char *caption = "";
     Look look = {};
+    Spoken spoken = {};
 };
 
 // Where a repeated problem unit stands; unit tables give their places relative to it.
@@ -78,6 +81,6 @@ void buildControls(QWidget *window, Controls &controls, std::span<const Control>
 // Creates a problem unit's table at every origin. Element i of the unit stands at origins[i]
 // and its controls are the array elements `name(i)`, except the rows without a name: those
 // are the unit's answer cells, named "Text<n>" by their cell numbers, which `cellNumbers`
-// lists unit by unit in the order of those rows.
+// lists unit by unit in the order of those rows. Unit i's spoken words read "%1" as i + 1.
 void buildUnits(QWidget *window, Controls &controls, std::span<const Control> rows,
                 std::span<const Origin> origins, std::span<const int> cellNumbers = {});

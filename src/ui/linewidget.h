@@ -14,6 +14,7 @@ public:
     QPoint from() const { return m_from; }
     QPoint to() const { return m_to; }
     int lineWidth() const { return m_width; }
+    QColor colour() const { return m_colour; }
     bool isDotted() const { return m_dotted; }
 
 protected:

@@ -1,0 +1,92 @@
+#include "spoken.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+
+namespace {
+
+constexpr char readingProperty[] = "spokenReading";
+constexpr char wordsProperty[] = "spokenWords";
+
+QString filled(const char *text, int unit)
+{
+    const QString words = QString::fromUtf8(text);
+    return unit > 0 && words.contains(QLatin1String("%1")) ? words.arg(unit) : words;
+}
+
+// A label read by what it shows, worked out afresh on every question, so it can never fall
+// behind a tick or a grading. The words are kept off the label's accessibleName on purpose:
+// a label with a name of its own no longer tells the client that its text has changed.
+class SpokenLabel : public QAccessibleWidget
+{
+public:
+    SpokenLabel(QWidget *widget, Spoken::Reading reading)
+        : QAccessibleWidget(
+            widget, reading == Spoken::Silent ? QAccessible::NoRole : QAccessible::StaticText)
+        , m_reading(reading)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (m_reading == Spoken::Silent)
+            state.invisible = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (m_reading == Spoken::Silent)
+            return {};
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const auto *label = qobject_cast<const QLabel *>(widget());
+        const QString shown = label ? label->text() : QString();
+        if (m_reading == Spoken::Mark) {
+            if (shown == QStringLiteral("○"))
+                return QStringLiteral("せいかい");
+            if (shown == QStringLiteral("×"))
+                return QStringLiteral("まちがい");
+            return shown;
+        }
+        const QString words = widget()->property(wordsProperty).toString();
+        return shown.isEmpty() ? words : words + QLatin1Char(' ') + shown;
+    }
+
+private:
+    Spoken::Reading m_reading;
+};
+
+QAccessibleInterface *spokenReadings(const QString &className, QObject *object)
+{
+    // Lines are drawing, not controls: a reader that stopped at each would say nothing useful
+    // twenty times per screen.
+    if (className == QLatin1String("LineWidget"))
+        return new SpokenLabel(static_cast<QWidget *>(object), Spoken::Silent);
+    if (className != QLatin1String("QLabel"))
+        return nullptr;
+    const QVariant reading = object->property(readingProperty);
+    if (!reading.isValid())
+        return nullptr;
+    return new SpokenLabel(static_cast<QWidget *>(object), Spoken::Reading(reading.toInt()));
+}
+
+} // namespace
+
+void applySpoken(QWidget *widget, const Spoken &spoken, int unit)
+{
+    // The properties come first: a name or description set makes Qt build the interface.
+    if (spoken.reading == Spoken::Labelled)
+        widget->setProperty(wordsProperty, filled(spoken.words, unit));
+    if (spoken.reading != Spoken::Caption && spoken.reading != Spoken::Name)
+        widget->setProperty(readingProperty, int(spoken.reading));
+    if (spoken.reading == Spoken::Name)
+        widget->setAccessibleName(filled(spoken.words, unit));
+    if (*spoken.description)
+        widget->setAccessibleDescription(filled(spoken.description, unit));
+}
+
+void installSpokenReadings()
+{
+    QAccessible::installFactory(&spokenReadings);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+class QWidget;
+
+// What assistive technology says for a control whose caption alone would not tell a child who
+// cannot see the screen what it is. `words` and `description` may hold "%1", the number
+// (from 1) of the problem or row the control belongs to.
+struct Spoken
+{
+    enum Reading {
+        Caption, // the caption, as Qt reads any control
+        Name, // `words` in place of the caption: cells have none, signs and "C" too little
+        Labelled, // `words`, then what the label shows now: a time, a correct answer
+        Mark, // "せいかい" or "まちがい" for the "○" or "×" shown, nothing while empty
+        Silent, // never announced: a label that only holds state, a drawn line
+    };
+
+    Reading reading = Caption;
+    const char *words = "";
+    const char *description = "";
+
+    static constexpr Spoken name(const char *words, const char *description = "")
+    {
+        return {Name, words, description};
+    }
+    static constexpr Spoken labelled(const char *words) { return {Labelled, words}; }
+    // The description says which problem or row the mark is for.
+    static constexpr Spoken mark(const char *where) { return {Mark, "", where}; }
+    static constexpr Spoken silent() { return {Silent}; }
+};
+
+// Gives a control its reading; `unit` fills "%1". The readings that follow a label's text are
+// worked out only when a client asks. A label must get its reading before its first text.
+void applySpoken(QWidget *widget, const Spoken &spoken, int unit = 0);
+
+// Lets Qt find the readings applySpoken() leaves for a client to ask. Every window calls it;
+// Qt keeps one copy of a factory however often it is installed.
+void installSpokenReadings();
