@@ -41,6 +41,7 @@ private slots:
     void restlessChild_data();
     void restlessChild();
     void doubleClickOnEveryMoveButton();
+    void clicksQueuedAfterEnd();
     void holdRevealWhileKeyboardMoves();
     void contextMenuThenMove();
     void desktopClosesWhileHolding();
@@ -712,25 +713,61 @@ void TestRandomPlay::checkAddition()
 }
 
 // A double click on a move button: the first click moves, the second lands on the screen
-// that has just been discarded.
+// that has just been discarded, as it does when the clicks come faster than the program can
+// build the next screen. It is one move, with one screen shown, whichever button.
 void TestRandomPlay::doubleClickOnEveryMoveButton()
 {
     const struct
     {
         Screen from;
         const char *button;
+        Screen to;
     } moves[] = {
-        { Screen::Form3, "Command6" },  { Screen::Form3, "Command13" }, { Screen::Form2, "Command6" },
-        { Screen::Form2, "Command13" }, { Screen::Form1, "Command13" }, { Screen::Form1, "Command6" },
-        { Screen::Form1, "Command15" }, { Screen::Form6, "Command3" },
+        { Screen::Form3, "Command6", Screen::Form2 },  { Screen::Form3, "Command13", Screen::Form1 },
+        { Screen::Form2, "Command6", Screen::Form3 },  { Screen::Form2, "Command13", Screen::Form1 },
+        { Screen::Form1, "Command13", Screen::Form3 }, { Screen::Form1, "Command6", Screen::Form2 },
+        { Screen::Form1, "Command15", Screen::Form6 }, { Screen::Form6, "Command3", Screen::Form1 },
     };
     for (const auto &move : moves) {
         for (Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
             m_shell->moveTo(move.from);
+            QSignalSpy shown(m_shell, &Shell::screenShown);
             QWidget *target = screen()->controls().widget(QLatin1String(move.button));
             Play::mouse(QTest::MouseDClick, target, button, target->rect().center());
             QCOMPARE(brokenInvariant(), QString());
+            // Only the left button presses a push button.
+            const bool moves = button == Qt::LeftButton;
+            QCOMPARE(shown.count(), moves ? 1 : 0);
+            QCOMPARE(screen()->screen(), moves ? move.to : move.from);
         }
+    }
+}
+
+// Two clicks that reach the addition screen before the program is back in its event loop: the
+// first on "終わる", the second on "終わる" again or on a move button. The program ends once;
+// the second click, on the discarded screen, neither ends it again nor brings a screen back.
+// (The clicks go straight to the widgets here: through the window, QTest would let the event
+// loop delete the discarded screen in between.)
+void TestRandomPlay::clicksQueuedAfterEnd()
+{
+    for (const char *name : { "Command3", "Command6", "Command13", "Command16" }) {
+        QSignalSpy ended(m_shell, &Shell::ended);
+        QSignalSpy shown(m_shell, &Shell::screenShown);
+        QPointer<DrillScreen> discarded(screen());
+        QTest::mouseClick(endButton(), Qt::LeftButton);
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(discarded);
+        QTest::mouseClick(discarded->controls().widget(QLatin1String(name)), Qt::LeftButton);
+        Play::flushDeletes();
+        QVERIFY(!discarded);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(shown.count(), 0);
+        QVERIFY(!m_shell->currentScreen());
+        QVERIFY(!m_shell->timer());
+        QCOMPARE(Play::drillScreenCount(), 0);
+        m_ended = false;
+        delete m_shell;
+        startProgram();
     }
 }
 
