@@ -16,8 +16,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan --parallel
 
-# Leaks are looked for in every test program at its exit; tests/play/lsan.supp names the few
-# that belong to Qt or the system, never one of ours.
+# Leaks are looked for in every test program at its exit. tests/play/lsan.supp is where a leak
+# of Qt's or the system's would be suppressed, with its reason; never one of ours.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/play/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
