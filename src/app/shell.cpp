@@ -57,13 +57,22 @@ void Shell::show(Screen screen)
 
 void Shell::moveTo(Screen target)
 {
-    // The screen asking for the move is still in its click handler, so it is hidden now and
-    // deleted once that handler has returned.
-    if (m_screen) {
-        m_screen->hide();
-        m_screen.reset();
-    }
+    discardScreen();
     show(target);
+}
+
+// The screen asking for the move is still in its click handler, so it is hidden now and
+// deleted once that handler has returned. Clicks already on their way to it (the second half
+// of a double click, a child faster than the machine) still reach it until then, so the shell
+// stops listening to it first: a discarded screen can neither move, nor end, nor bring back
+// the timer.
+void Shell::discardScreen()
+{
+    if (!m_screen)
+        return;
+    disconnect(m_screen.get(), nullptr, this, nullptr);
+    m_screen->hide();
+    m_screen.reset();
 }
 
 void Shell::showTimer()
@@ -82,10 +91,7 @@ void Shell::openHomepage()
 void Shell::end()
 {
     m_launcher->closeAll();
-    if (m_screen) {
-        m_screen->hide();
-        m_screen.reset();
-    }
+    discardScreen();
     if (m_timer) {
         m_timer->hide();
         m_timer.reset();

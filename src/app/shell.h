@@ -41,6 +41,7 @@ private:
 
     DrillScreen *create(Screen screen);
     void show(Screen screen);
+    void discardScreen();
 
     Form5::Clock m_clock;
     std::unique_ptr<DrillScreen, LaterDeleter> m_screen;
