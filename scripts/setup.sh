@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-webengine-dev qt6-webengine-dev-tools
           fonts-ipafont-gothic fonts-noto-cjk
           # the package check: building the .deb and validating its desktop entry and metadata

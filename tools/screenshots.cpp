@@ -3,8 +3,8 @@
 #include "addition/form3.h"
 #include "multiplication/form1.h"
 #include "subtraction/form2.h"
-#include "times_table/form6.h"
 #include "timer/form5.h"
+#include "times_table/form6.h"
 #include "ui/cell.h"
 #include "ui/look.h"
 
@@ -45,12 +45,13 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     const QDir out(args.value(1, QStringLiteral(".")));
     const QString suffix = args.value(2);
-    auto path = [&](const char *name) { return out.filePath(QLatin1String(name) + suffix + ".png"); };
+    auto path
+        = [&](const char *name) { return out.filePath(QLatin1String(name) + suffix + ".png"); };
 
     {
         Form3 form;
         const Controls &c = form.controls();
-        const char *operands[] = { "4", "7", "3", "8" };
+        const char *operands[] = {"4", "7", "3", "8"};
         for (int k = 0; k < 4; ++k)
             type(c, qPrintable(QStringLiteral("Text%1(0)").arg(k + 1)), operands[k]);
         click(c, "Text5");
@@ -67,7 +68,7 @@ int main(int argc, char *argv[])
     {
         Form2 form;
         const Controls &c = form.controls();
-        const char *minuend[] = { "", "5", "2" };
+        const char *minuend[] = {"", "5", "2"};
         for (int k = 0; k < 3; ++k)
             type(c, qPrintable(QStringLiteral("Text%1(0)").arg(k + 1)), minuend[k]);
         type(c, "Text4(0)", "3");
@@ -89,13 +90,20 @@ int main(int argc, char *argv[])
     {
         Form1 form;
         const Controls &c = form.controls();
-        const char *operands[] = { "2", "3", "4", "5" };
+        const char *operands[] = {"2", "3", "4", "5"};
         for (int k = 0; k < 4; ++k)
             type(c, qPrintable(QStringLiteral("Text%1(0)").arg(k + 1)), operands[k]);
         const std::pair<const char *, const char *> written[] = {
-            { "Text15", "1" }, { "Text16", "1" }, { "Text17", "5" }, { "Text19", "9" },
-            { "Text20", "2" }, { "Text21", "1" }, { "Text22", "0" }, { "Text23", "3" },
-            { "Text24", "5" }, { "Text5", "115" },
+            {"Text15",   "1"},
+            {"Text16",   "1"},
+            {"Text17",   "5"},
+            {"Text19",   "9"},
+            {"Text20",   "2"},
+            {"Text21",   "1"},
+            {"Text22",   "0"},
+            {"Text23",   "3"},
+            {"Text24",   "5"},
+            { "Text5", "115"},
         };
         for (const auto &[cell, text] : written)
             type(c, cell, text);
@@ -113,7 +121,7 @@ int main(int argc, char *argv[])
         const Controls &c = form.controls();
         for (int press = 0; press < 3; ++press)
             click(c, "Command8");
-        const char *answers[] = { "3", "6", "9", "12", "15", "18", "21", "23", "27" };
+        const char *answers[] = {"3", "6", "9", "12", "15", "18", "21", "23", "27"};
         for (int i = 0; i < 9; ++i)
             type(c, qPrintable(QStringLiteral("Text3(%1)").arg(i)), answers[i]);
         click(c, "Command1");

@@ -10,11 +10,12 @@ using namespace ColumnLooks;
 
 namespace {
 
-constexpr WindowSpec form3Window { "Form3", "足し算(筆算）", 9375, 6240, screenBackground };
+constexpr WindowSpec form3Window {"Form3", "足し算(筆算）", 9375, 6240, screenBackground};
 
 constexpr Look mark = markLabel(14.25);
 constexpr Look answer = answerLabel(14.25);
 
+// clang-format off
 // One problem, relative to its origin. The rows without a name are the answer cells
 // (hundreds, tens, ones), named by their cell numbers.
 constexpr Control unit[] = {
@@ -81,9 +82,11 @@ const ColumnScreen::Mode modes[] = {
 };
 constexpr std::initializer_list<const char *> operands = { "Text1", "Text2", "Text3", "Text4" };
 
+// clang-format on
+
 QStringList problemAnswerCells(int i)
 {
-    return cellNames({ answerCells[i][0], answerCells[i][1], answerCells[i][2] });
+    return cellNames({answerCells[i][0], answerCells[i][1], answerCells[i][2]});
 }
 
 } // namespace
@@ -93,13 +96,13 @@ Form3::Form3(QWidget *parent)
 {
     buildControls(this, m_controls, fixed);
     buildControls(this, m_controls, Keypad::rows(7560, 2280));
-    buildUnits(this, m_controls, unit, origins, { &answerCells[0][0], std::size(answerCells) * 3 });
+    buildUnits(this, m_controls, unit, origins, {&answerCells[0][0], std::size(answerCells) * 3});
     connectColumnControls("Label1", keypadOrder, elementNames("Label9", 0, 5));
     connectNavigation(moves);
 
     connectModes(modes, [this](const Mode &mode) { setProblems(mode); });
-    connect(m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &Form3::grade);
+    connect(
+        m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Form3::grade);
 
     setRevealEnabled(false);
     setShown(elementNames("Label8", 0, 5), false);
@@ -120,10 +123,12 @@ void Form3::grade()
 {
     QList<GradedRow> rows;
     for (int i = 0; i < 6; ++i) {
-        const double upper = LeadingValue(text(elementName("Text1", i)) + text(elementName("Text2", i)));
-        const double lower = LeadingValue(text(elementName("Text3", i)) + text(elementName("Text4", i)));
-        rows.append({ upper + lower, elementName("Label9", i), elementName("Label8", i),
-                      problemAnswerCells(i) });
+        const double upper
+            = LeadingValue(text(elementName("Text1", i)) + text(elementName("Text2", i)));
+        const double lower
+            = LeadingValue(text(elementName("Text3", i)) + text(elementName("Text4", i)));
+        rows.append({upper + lower, elementName("Label9", i), elementName("Label8", i),
+            problemAnswerCells(i)});
     }
     ColumnScreen::grade(rows);
 }

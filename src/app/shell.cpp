@@ -13,8 +13,7 @@ Shell::Shell(Form5::Clock clock, QObject *parent)
     : QObject(parent)
     , m_clock(std::move(clock))
     , m_launcher(new HomepageLauncher(this))
-{
-}
+{ }
 
 Shell::~Shell() = default;
 

@@ -16,10 +16,9 @@ QString defaultHelperProgram()
 {
     const QDir programDir(QCoreApplication::applicationDirPath());
     const QString beside = programDir.filePath(QStringLiteral("piyomaru-browser"));
-    const QString installed =
-        programDir.filePath(QStringLiteral("../libexec/piyomaru/piyomaru-browser"));
-    return QFile::exists(beside) || !QFile::exists(installed) ? beside
-                                                               : QDir::cleanPath(installed);
+    const QString installed
+        = programDir.filePath(QStringLiteral("../libexec/piyomaru/piyomaru-browser"));
+    return QFile::exists(beside) || !QFile::exists(installed) ? beside : QDir::cleanPath(installed);
 }
 }
 

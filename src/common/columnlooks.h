@@ -6,6 +6,7 @@
 // Looks the column screens share.
 namespace ColumnLooks {
 
+// clang-format off
 constexpr Rgb screenBackground = rgb(192, 192, 255);
 constexpr Rgb buttonBackground = rgb(255, 224, 192);
 constexpr Rgb navigationBackground = rgb(255, 192, 192);
@@ -43,5 +44,7 @@ constexpr Look key { .points = 18, .italic = true, .background = rgb(255, 255, 1
 
 // "こたえあわせ" works only while a mouse button holds it down, which its caption cannot say.
 constexpr Spoken reveal { .description = "おしているあいだ ただしいこたえが みえる" };
+
+// clang-format on
 
 } // namespace ColumnLooks

@@ -10,9 +10,8 @@
 
 #include <algorithm>
 
-void ColumnScreen::connectColumnControls(const char *registerLabel,
-                                         std::span<const int> keypadOrder,
-                                         const QStringList &answerLabels)
+void ColumnScreen::connectColumnControls(
+    const char *registerLabel, std::span<const int> keypadOrder, const QStringList &answerLabels)
 {
     m_register = m_controls.label(QLatin1String(registerLabel));
     Q_ASSERT(m_register);
@@ -20,7 +19,7 @@ void ColumnScreen::connectColumnControls(const char *registerLabel,
     for (int number : keypadOrder) {
         Cell *cell = m_controls.cell(QStringLiteral("Text%1").arg(number));
         Q_ASSERT(cell);
-        m_keypadTargets.append({ NumberText(number), cell });
+        m_keypadTargets.append({NumberText(number), cell});
         connect(cell, &Cell::clicked, this, [this, number] { select(number); });
     }
 
@@ -35,16 +34,19 @@ void ColumnScreen::connectColumnControls(const char *registerLabel,
             }
         });
     }
-    connect(m_controls.button(QLatin1String(Keypad::clearKey)), &QPushButton::clicked, this, [this] {
-        if (Cell *cell = selectedCell()) {
-            cell->clear();
-            cell->setFocus(Qt::OtherFocusReason);
-        }
-    });
+    connect(
+        m_controls.button(QLatin1String(Keypad::clearKey)), &QPushButton::clicked, this, [this] {
+            if (Cell *cell = selectedCell()) {
+                cell->clear();
+                cell->setFocus(Qt::OtherFocusReason);
+            }
+        });
 
     HoldButton *reveal = m_controls.holdButton(QStringLiteral("Command2"));
-    connect(reveal, &HoldButton::held, this, [this, answerLabels] { setShown(answerLabels, true); });
-    connect(reveal, &HoldButton::letGo, this, [this, answerLabels] { setShown(answerLabels, false); });
+    connect(
+        reveal, &HoldButton::held, this, [this, answerLabels] { setShown(answerLabels, true); });
+    connect(
+        reveal, &HoldButton::letGo, this, [this, answerLabels] { setShown(answerLabels, false); });
 }
 
 void ColumnScreen::select(int cellNumber)
@@ -99,17 +101,17 @@ void ColumnScreen::setRevealEnabled(bool enabled)
     m_controls.button(QStringLiteral("Command2"))->setEnabled(enabled);
 }
 
-void ColumnScreen::connectModes(std::span<const Mode> modes,
-                                const std::function<void(const Mode &)> &setProblems)
+void ColumnScreen::connectModes(
+    std::span<const Mode> modes, const std::function<void(const Mode &)> &setProblems)
 {
     for (const Mode &mode : modes) {
         connect(m_controls.button(QLatin1String(mode.button)), &QPushButton::clicked, this,
-                [setProblems, &mode] { setProblems(mode); });
+            [setProblems, &mode] { setProblems(mode); });
     }
 }
 
-void ColumnScreen::setNewProblems(const QStringList &hidden, const QStringList &emptied,
-                                  const QStringList &drawn)
+void ColumnScreen::setNewProblems(
+    const QStringList &hidden, const QStringList &emptied, const QStringList &drawn)
 {
     setShown(hidden, false);
     empty(emptied);
@@ -126,8 +128,8 @@ void ColumnScreen::grade(const QList<GradedRow> &rows)
     for (const GradedRow &row : rows) {
         // The correct value is read back from the label, so the child is held to the result
         // exactly as the label shows it.
-        const std::optional<double> correct =
-            StrictValue(m_controls.label(row.answerLabel)->text());
+        const std::optional<double> correct
+            = StrictValue(m_controls.label(row.answerLabel)->text());
         const double given = LeadingValue(joinedText(row.answerCells));
         const bool right = correct && *correct == given;
         m_controls.label(row.markLabel)->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
@@ -172,13 +174,13 @@ QStringList drawnCells(const ColumnScreen::Mode &mode, int problem)
     return names;
 }
 
-QStringList unfilledCells(const ColumnScreen::Mode &mode,
-                          std::initializer_list<const char *> operands, int problem)
+QStringList unfilledCells(
+    const ColumnScreen::Mode &mode, std::initializer_list<const char *> operands, int problem)
 {
     QStringList names;
     for (const char *array : operands) {
         if (std::find_if(mode.filled.begin(), mode.filled.end(),
-                         [array](const char *filled) { return qstrcmp(filled, array) == 0; })
+                [array](const char *filled) { return qstrcmp(filled, array) == 0; })
             == mode.filled.end())
             names.append(elementName(array, problem));
     }

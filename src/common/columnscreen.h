@@ -40,7 +40,7 @@ protected:
     // Connects the cells, keypad and "こたえあわせ" once the controls are built. The keypad keys
     // test the cells in `keypadOrder`; `answerLabels` are what "こたえあわせ" shows.
     void connectColumnControls(const char *registerLabel, std::span<const int> keypadOrder,
-                               const QStringList &answerLabels);
+        const QStringList &answerLabels);
 
     QString text(const QString &cellName) const;
     QString joinedText(const QStringList &cellNames) const;
@@ -50,13 +50,13 @@ protected:
     void fillWithRandomDigits(const QStringList &cellNames);
     void setRevealEnabled(bool enabled);
     // Every mode button runs `setProblems` with its mode.
-    void connectModes(std::span<const Mode> modes,
-                      const std::function<void(const Mode &)> &setProblems);
+    void connectModes(
+        std::span<const Mode> modes, const std::function<void(const Mode &)> &setProblems);
     // What every mode button does, in this order: hide the marks and answers, empty the cells
     // of the last attempt, draw the new operand digits in order, lock "こたえあわせ" until the
     // next grading.
-    void setNewProblems(const QStringList &hidden, const QStringList &emptied,
-                        const QStringList &drawn);
+    void setNewProblems(
+        const QStringList &hidden, const QStringList &emptied, const QStringList &drawn);
     // Writes every row's answer label, shows the marks, marks each row "○" or "×" by the
     // number its answer cells read, and enables "こたえあわせ".
     void grade(const QList<GradedRow> &rows);
@@ -79,5 +79,5 @@ QStringList cellNames(int first, int last);
 // The operand cells of problem `problem` that `mode` fills, in the order of drawing.
 QStringList drawnCells(const ColumnScreen::Mode &mode, int problem);
 // The operand cells of problem `problem` among `operands` that `mode` leaves empty.
-QStringList unfilledCells(const ColumnScreen::Mode &mode,
-                          std::initializer_list<const char *> operands, int problem);
+QStringList unfilledCells(
+    const ColumnScreen::Mode &mode, std::initializer_list<const char *> operands, int problem);

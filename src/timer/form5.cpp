@@ -8,6 +8,7 @@
 
 namespace {
 
+// clang-format off
 constexpr Rgb background = rgb(255, 128, 128);
 
 constexpr WindowSpec form5Window { "Form5", "じかんだよーん！", 2220, 2970, background };
@@ -33,6 +34,8 @@ constexpr Control form5Controls[] = {
       { .points = 9, .bold = true, .background = rgb(192, 255, 192) } },
 };
 
+// clang-format on
+
 constexpr char format[] = "H:mm:ss";
 
 } // namespace
@@ -46,12 +49,13 @@ Form5::Form5(Clock clock, QWidget *parent)
     buildControls(this, m_controls, form5Controls);
     m_ticker.setObjectName(QStringLiteral("Timer1"));
     connect(&m_ticker, &QTimer::timeout, this, &Form5::tick);
-    connect(m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &QWidget::hide);
+    connect(
+        m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this, &QWidget::hide);
 
     m_controls.label(QStringLiteral("Label1"))->setText(timeText(m_clock()));
     // Until the first tick the current time is the start time and nothing has been studied.
-    m_controls.label(QStringLiteral("Label2"))->setText(m_controls.label(QStringLiteral("Label1"))->text());
+    m_controls.label(QStringLiteral("Label2"))
+        ->setText(m_controls.label(QStringLiteral("Label1"))->text());
     m_controls.label(QStringLiteral("Label3"))->setText(timeText(QTime(0, 0)));
     m_ticker.start(1000);
 }
@@ -65,8 +69,8 @@ void Form5::tick()
 {
     QLabel *now = m_controls.label(QStringLiteral("Label2"));
     now->setText(timeText(m_clock()));
-    const QTime start = QTime::fromString(m_controls.label(QStringLiteral("Label1"))->text(),
-                                          QLatin1String(format));
+    const QTime start = QTime::fromString(
+        m_controls.label(QStringLiteral("Label1"))->text(), QLatin1String(format));
     const QTime current = QTime::fromString(now->text(), QLatin1String(format));
     int elapsed = start.secsTo(current);
     if (elapsed < 0)

@@ -21,8 +21,7 @@ QPalette shared(const QPalette &palette)
 
 Button::Button(QWidget *parent)
     : QPushButton(parent)
-{
-}
+{ }
 
 void Button::initStyleOption(QStyleOptionButton *option) const
 {

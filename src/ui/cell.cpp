@@ -4,8 +4,7 @@
 
 Cell::Cell(QWidget *parent)
     : QLineEdit(parent)
-{
-}
+{ }
 
 void Cell::mousePressEvent(QMouseEvent *event)
 {

@@ -25,8 +25,8 @@ Qt::Alignment alignment(Align align, Qt::Alignment vertical)
     return Qt::AlignLeft | vertical;
 }
 
-QWidget *create(QWidget *window, const Control &row, const QString &name, Origin origin,
-                int unit = 0)
+QWidget *create(
+    QWidget *window, const Control &row, const QString &name, Origin origin, int unit = 0)
 {
     const QString caption = QString::fromUtf8(row.caption);
     const QRect place = Twips::rect(origin.x + row.left, origin.y + row.top, row.width, row.height);
@@ -62,8 +62,8 @@ QWidget *create(QWidget *window, const Control &row, const QString &name, Origin
     case Control::Button:
     case Control::HoldButton:
     case Control::KeyButton: {
-        auto *button = row.kind == Control::HoldButton ? new ::HoldButton(window)
-                                                       : new ::Button(window);
+        auto *button
+            = row.kind == Control::HoldButton ? new ::HoldButton(window) : new ::Button(window);
         button->setText(caption);
         // A keypad key must leave the focus, and with it the caret and selection, in the cell.
         if (row.kind == Control::KeyButton)
@@ -77,11 +77,11 @@ QWidget *create(QWidget *window, const Control &row, const QString &name, Origin
         break;
     }
     case Control::Line: {
-        const QColor colour = row.look.text != defaultColour ? QColor::fromRgb(row.look.text)
-                                                             : QColor(Qt::black);
+        const QColor colour
+            = row.look.text != defaultColour ? QColor::fromRgb(row.look.text) : QColor(Qt::black);
         auto *line = new LineWidget(Twips::point(origin.x + row.left, origin.y + row.top),
-                                    Twips::point(origin.x + row.width, origin.y + row.height),
-                                    row.look.lineWidth, colour, row.look.dotted, window);
+            Twips::point(origin.x + row.width, origin.y + row.height), row.look.lineWidth, colour,
+            row.look.dotted, window);
         line->setObjectName(name);
         line->lower();
         return line;
@@ -138,7 +138,7 @@ void setUpWindow(QWidget *window, const WindowSpec &spec, bool controlBox)
     window->setWindowTitle(QString::fromUtf8(spec.caption));
     window->setFixedSize(Twips::size(spec.width, spec.height));
     window->setFont(Fonts::windowDefault());
-    applyLook(window, Look { .background = spec.background });
+    applyLook(window, Look {.background = spec.background});
     installSpokenReadings();
     if (!controlBox)
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -147,11 +147,11 @@ void setUpWindow(QWidget *window, const WindowSpec &spec, bool controlBox)
 void buildControls(QWidget *window, Controls &controls, std::span<const Control> rows)
 {
     for (const Control &row : rows)
-        controls.add(create(window, row, QString::fromLatin1(row.name), { 0, 0 }));
+        controls.add(create(window, row, QString::fromLatin1(row.name), {0, 0}));
 }
 
 void buildUnits(QWidget *window, Controls &controls, std::span<const Control> rows,
-                std::span<const Origin> origins, std::span<const int> cellNumbers)
+    std::span<const Origin> origins, std::span<const int> cellNumbers)
 {
     auto number = cellNumbers.begin();
     for (int i = 0; i < int(origins.size()); ++i) {

@@ -83,4 +83,4 @@ void buildControls(QWidget *window, Controls &controls, std::span<const Control>
 // are the unit's answer cells, named "Text<n>" by their cell numbers, which `cellNumbers`
 // lists unit by unit in the order of those rows. Unit i's spoken words read "%1" as i + 1.
 void buildUnits(QWidget *window, Controls &controls, std::span<const Control> rows,
-                std::span<const Origin> origins, std::span<const int> cellNumbers = {});
+    std::span<const Origin> origins, std::span<const int> cellNumbers = {});

@@ -4,8 +4,7 @@
 
 HoldButton::HoldButton(QWidget *parent)
     : Button(parent)
-{
-}
+{ }
 
 void HoldButton::mousePressEvent(QMouseEvent *event)
 {

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-LineWidget::LineWidget(QPoint from, QPoint to, int width, QColor colour, bool dotted,
-                       QWidget *parent)
+LineWidget::LineWidget(
+    QPoint from, QPoint to, int width, QColor colour, bool dotted, QWidget *parent)
     : QWidget(parent)
     , m_from(from)
     , m_to(to)

@@ -8,7 +8,7 @@ namespace Fonts {
 void installSubstitutions()
 {
     QFont::insertSubstitutions(QString::fromUtf8(designFamily),
-                               { QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") });
+        {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
 }
 
 QFont font(double points, bool bold, bool italic)

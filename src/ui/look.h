@@ -11,7 +11,8 @@ using Rgb = QRgb;
 constexpr Rgb defaultColour = 0;
 constexpr Rgb rgb(int r, int g, int b)
 {
-    return 0xff000000u | (unsigned(r & 0xff) << 16) | (unsigned(g & 0xff) << 8) | unsigned(b & 0xff);
+    return 0xff000000u | (unsigned(r & 0xff) << 16) | (unsigned(g & 0xff) << 8)
+        | unsigned(b & 0xff);
 }
 
 enum class Align { Left, Center, Right };

@@ -16,11 +16,17 @@ constexpr int px(int twips)
     return twips >= 0 ? (twips + perPixel / 2) / perPixel : -((-twips + perPixel / 2) / perPixel);
 }
 
-inline QPoint point(int left, int top) { return { px(left), px(top) }; }
-inline QSize size(int width, int height) { return { px(width), px(height) }; }
+inline QPoint point(int left, int top)
+{
+    return {px(left), px(top)};
+}
+inline QSize size(int width, int height)
+{
+    return {px(width), px(height)};
+}
 inline QRect rect(int left, int top, int width, int height)
 {
-    return { point(left, top), size(width, height) };
+    return {point(left, top), size(width, height)};
 }
 
 } // namespace Twips

@@ -43,7 +43,10 @@ private:
     Cell *cell(const QString &name) const { return m_form->controls().cell(name); }
     QLabel *label(const QString &name) const { return m_form->controls().label(name); }
     QPushButton *button(const QString &name) const { return m_form->controls().button(name); }
-    void click(const QString &name) { QTest::mouseClick(m_form->controls().widget(name), Qt::LeftButton); }
+    void click(const QString &name)
+    {
+        QTest::mouseClick(m_form->controls().widget(name), Qt::LeftButton);
+    }
     void type(const QString &cellName, const QString &text)
     {
         cell(cellName)->clear();
@@ -99,7 +102,7 @@ void TestForm3::layout()
     QCOMPARE(button("Command9")->palette().color(QPalette::Button), QColor(0, 255, 0));
     // The register is there but cannot be seen: text and background alike.
     QCOMPARE(label("Label1")->palette().color(QPalette::WindowText),
-             label("Label1")->palette().color(QPalette::Window));
+        label("Label1")->palette().color(QPalette::Window));
     QVERIFY(label("Label1")->isVisible());
 }
 
@@ -175,10 +178,14 @@ void TestForm3::modes_data()
     QTest::addColumn<QString>("shape"); // which of Text1..Text4 hold a digit afterwards
     QTest::addColumn<int>("draws");
 
-    QTest::newRow("1桁+1桁") << "Command5" << "-x-x" << 12;
-    QTest::newRow("1桁+2桁") << "Command8" << "-xxx" << 18;
-    QTest::newRow("2桁+1桁") << "Command7" << "xx-x" << 18;
-    QTest::newRow("2桁+2桁") << "Command4" << "xxxx" << 24;
+    QTest::newRow("1桁+1桁") << "Command5"
+                             << "-x-x" << 12;
+    QTest::newRow("1桁+2桁") << "Command8"
+                             << "-xxx" << 18;
+    QTest::newRow("2桁+1桁") << "Command7"
+                             << "xx-x" << 18;
+    QTest::newRow("2桁+2桁") << "Command4"
+                             << "xxxx" << 24;
 }
 
 void TestForm3::modes()
@@ -207,7 +214,7 @@ void TestForm3::modes()
         }
         QVERIFY(!label(QStringLiteral("Label8(%1)").arg(i))->isVisible());
     }
-    for (int n : { 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23 })
+    for (int n : {5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
         QVERIFY(cell(QStringLiteral("Text%1").arg(n))->text().isEmpty());
     QVERIFY(!button("Command2")->isEnabled());
 
@@ -237,24 +244,66 @@ void TestForm3::modeLeavesRegisterAndLocksReveal()
 void TestForm3::grading_data()
 {
     QTest::addColumn<QString>("operands"); // Text1 Text2 Text3 Text4, '_' empty
-    QTest::addColumn<QString>("answer");   // hundreds tens ones, '_' empty
+    QTest::addColumn<QString>("answer"); // hundreds tens ones, '_' empty
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("mark");
 
-    QTest::newRow("47+38 written right") << "4738" << "_85" << "85" << "○";
-    QTest::newRow("leading zero") << "4738" << "085" << "85" << "○";
-    QTest::newRow("one place too far left") << "4738" << "85_" << "85" << "○";
-    QTest::newRow("wrong ones") << "4738" << "_84" << "85" << "×";
-    QTest::newRow("gap closes up") << "_78_" << "1_5" << "15" << "○";
-    QTest::newRow("letter ends the reading") << "_78_" << "1a5" << "15" << "×";
-    QTest::newRow("letter first reads 0") << "_78_" << "a15" << "15" << "×";
-    QTest::newRow("empty answer to a real sum") << "_7_8" << "___" << "15" << "×";
-    QTest::newRow("empty tens operand drops out") << "_7_1" << "__8" << "8" << "○";
-    QTest::newRow("tens only operand") << "7__1" << "__8" << "8" << "○";
-    QTest::newRow("letter operand reads 0") << "a__1" << "__1" << "1" << "○";
-    QTest::newRow("99+99 needs three cells") << "9999" << "198" << "198" << "○";
-    QTest::newRow("full-width digit is not a digit") << "_1_1" << "__２" << "2" << "×";
-    QTest::newRow("minus typed") << "____" << "_-0" << "0" << "○";
+    QTest::newRow("47+38 written right") << "4738"
+                                         << "_85"
+                                         << "85"
+                                         << "○";
+    QTest::newRow("leading zero") << "4738"
+                                  << "085"
+                                  << "85"
+                                  << "○";
+    QTest::newRow("one place too far left") << "4738"
+                                            << "85_"
+                                            << "85"
+                                            << "○";
+    QTest::newRow("wrong ones") << "4738"
+                                << "_84"
+                                << "85"
+                                << "×";
+    QTest::newRow("gap closes up") << "_78_"
+                                   << "1_5"
+                                   << "15"
+                                   << "○";
+    QTest::newRow("letter ends the reading") << "_78_"
+                                             << "1a5"
+                                             << "15"
+                                             << "×";
+    QTest::newRow("letter first reads 0") << "_78_"
+                                          << "a15"
+                                          << "15"
+                                          << "×";
+    QTest::newRow("empty answer to a real sum") << "_7_8"
+                                                << "___"
+                                                << "15"
+                                                << "×";
+    QTest::newRow("empty tens operand drops out") << "_7_1"
+                                                  << "__8"
+                                                  << "8"
+                                                  << "○";
+    QTest::newRow("tens only operand") << "7__1"
+                                       << "__8"
+                                       << "8"
+                                       << "○";
+    QTest::newRow("letter operand reads 0") << "a__1"
+                                            << "__1"
+                                            << "1"
+                                            << "○";
+    QTest::newRow("99+99 needs three cells") << "9999"
+                                             << "198"
+                                             << "198"
+                                             << "○";
+    QTest::newRow("full-width digit is not a digit") << "_1_1"
+                                                     << "__２"
+                                                     << "2"
+                                                     << "×";
+    QTest::newRow("minus typed") << "____"
+                                 << "_-0"
+                                 << "0"
+                                 << "○";
 }
 
 void TestForm3::grading()
@@ -264,10 +313,10 @@ void TestForm3::grading()
     QFETCH(QString, sum);
     QFETCH(QString, mark);
 
-    const QStringList operandCells { "Text1(2)", "Text2(2)", "Text3(2)", "Text4(2)" };
+    const QStringList operandCells {"Text1(2)", "Text2(2)", "Text3(2)", "Text4(2)"};
     for (int k = 0; k < 4; ++k)
         type(operandCells[k], operands[k] == '_' ? QString() : QString(operands[k]));
-    const QStringList answerCells { "Text10", "Text15", "Text20" };
+    const QStringList answerCells {"Text10", "Text15", "Text20"};
     for (int k = 0; k < 3; ++k)
         type(answerCells[k], answer[k] == '_' ? QString() : QString(answer[k]));
 

@@ -32,10 +32,13 @@ private:
     {
         return m_shell->currentScreen()->controls().button(QLatin1String(name));
     }
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void flushDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     Shell *m_shell = nullptr;
-    QTime m_now { 10, 0, 0 };
+    QTime m_now {10, 0, 0};
 };
 
 void TestShell::init()
@@ -173,7 +176,8 @@ void TestShell::timerButtonShowsAndRaises()
     QVERIFY(m_shell->timer()->isVisible());
     QCOMPARE(m_shell->timer()->controls().label(QStringLiteral("Label1"))->text(), started);
 
-    QTest::mouseClick(m_shell->timer()->controls().button(QStringLiteral("Command1")), Qt::LeftButton);
+    QTest::mouseClick(
+        m_shell->timer()->controls().button(QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(m_shell->timer()->isHidden());
     QTest::mouseClick(button("Command16"), Qt::LeftButton);
     QVERIFY(m_shell->timer()->isVisible());

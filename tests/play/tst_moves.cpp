@@ -33,11 +33,11 @@ struct Move
 
 // Form3 → Form2 → Form1 → Form6 → Form1 → Form3.
 constexpr Move tour[] = {
-    { Screen::Form3, "Command6", Screen::Form2 },  // ひき算に行く
-    { Screen::Form2, "Command13", Screen::Form1 }, // かけ算に行く
-    { Screen::Form1, "Command15", Screen::Form6 }, // 九九
-    { Screen::Form6, "Command3", Screen::Form1 },  // かけ算にもどる
-    { Screen::Form1, "Command13", Screen::Form3 }, // たし算に行く
+    {Screen::Form3,  "Command6", Screen::Form2}, // ひき算に行く
+    {Screen::Form2, "Command13", Screen::Form1}, // かけ算に行く
+    {Screen::Form1, "Command15", Screen::Form6}, // 九九
+    {Screen::Form6,  "Command3", Screen::Form1}, // かけ算にもどる
+    {Screen::Form1, "Command13", Screen::Form3}, // たし算に行く
 };
 constexpr int moves = 1000;
 
@@ -96,18 +96,18 @@ void TestMoves::thousandMoves()
         QVERIFY(shell.currentScreen()->isVisible());
         QCOMPARE(Play::drillScreenCount(), 1);
 
-        const std::pair<qsizetype, qsizetype> now { QApplication::allWidgets().size(),
-                                                    qApp->findChildren<QObject *>().size()
-                                                        + shell.findChildren<QObject *>().size() };
+        const std::pair<qsizetype, qsizetype> now {QApplication::allWidgets().size(),
+            qApp->findChildren<QObject *>().size() + shell.findChildren<QObject *>().size()};
         const auto [first, inserted] = alive.try_emplace(move.to, now);
         if (!inserted && first->second != now) {
-            QFAIL(qPrintable(QStringLiteral("move %1 to %2: %3 widgets and %4 objects, first %5 and %6")
-                                 .arg(i + 1)
-                                 .arg(shell.currentScreen()->objectName())
-                                 .arg(now.first)
-                                 .arg(now.second)
-                                 .arg(first->second.first)
-                                 .arg(first->second.second)));
+            QFAIL(qPrintable(
+                QStringLiteral("move %1 to %2: %3 widgets and %4 objects, first %5 and %6")
+                    .arg(i + 1)
+                    .arg(shell.currentScreen()->objectName())
+                    .arg(now.first)
+                    .arg(now.second)
+                    .arg(first->second.first)
+                    .arg(first->second.second)));
         }
     }
     QCOMPARE(alive.size(), size_t(4));

@@ -76,7 +76,10 @@ private:
     {
         return screen()->controls().label(name)->text();
     }
-    void clickOn(const char *name) { Play::click(screen()->controls().widget(QLatin1String(name))); }
+    void clickOn(const char *name)
+    {
+        Play::click(screen()->controls().widget(QLatin1String(name)));
+    }
 
     Shell *m_shell = nullptr;
     QTime m_now;
@@ -90,7 +93,7 @@ private:
 
 namespace {
 
-constexpr quint32 fixedSeeds[] = { 20240607, 7, 1031 };
+constexpr quint32 fixedSeeds[] = {20240607, 7, 1031};
 constexpr int defaultEvents = 20000;
 // Only a safety net: the events bound the run, which takes seconds, or minutes under the
 // sanitizers. Should a slow machine reach this, the game ends early and says so.
@@ -125,9 +128,14 @@ quint32 envNumber(const char *name, quint32 fallback)
 }
 
 // Everything a child can produce with a keyboard and an input method.
-const QString typedCharacters = QStringLiteral(
-    "0123456789" "0123456789" "abcdexyzAEZ" "-+.,eE" "  "
-    "０１２３４５６７８９" "あいうかきくアイウ九" "\u3000");
+const QString typedCharacters = QStringLiteral("0123456789"
+                                               "0123456789"
+                                               "abcdexyzAEZ"
+                                               "-+.,eE"
+                                               "  "
+                                               "０１２３４５６７８９"
+                                               "あいうかきくアイウ九"
+                                               "\u3000");
 
 struct SpecialKey
 {
@@ -135,36 +143,47 @@ struct SpecialKey
     Qt::KeyboardModifiers modifiers;
 };
 const SpecialKey specialKeys[] = {
-    { Qt::Key_Return, Qt::NoModifier },    { Qt::Key_Enter, Qt::NoModifier },
-    { Qt::Key_Backspace, Qt::NoModifier }, { Qt::Key_Tab, Qt::NoModifier },
-    { Qt::Key_Backtab, Qt::ShiftModifier }, { Qt::Key_Escape, Qt::NoModifier },
-    { Qt::Key_Delete, Qt::NoModifier },    { Qt::Key_Space, Qt::NoModifier },
-    { Qt::Key_Left, Qt::NoModifier },      { Qt::Key_Right, Qt::NoModifier },
-    { Qt::Key_Home, Qt::NoModifier },      { Qt::Key_End, Qt::ShiftModifier },
-    { Qt::Key_Up, Qt::NoModifier },        { Qt::Key_Down, Qt::NoModifier },
-    { Qt::Key_A, Qt::ControlModifier },    { Qt::Key_C, Qt::ControlModifier },
-    { Qt::Key_V, Qt::ControlModifier },    { Qt::Key_X, Qt::ControlModifier },
-    { Qt::Key_Z, Qt::ControlModifier },    { Qt::Key_Y, Qt::ControlModifier },
-    { Qt::Key_Insert, Qt::ShiftModifier }, { Qt::Key_F4, Qt::AltModifier },
+    {   Qt::Key_Return,      Qt::NoModifier},
+    {    Qt::Key_Enter,      Qt::NoModifier},
+    {Qt::Key_Backspace,      Qt::NoModifier},
+    {      Qt::Key_Tab,      Qt::NoModifier},
+    {  Qt::Key_Backtab,   Qt::ShiftModifier},
+    {   Qt::Key_Escape,      Qt::NoModifier},
+    {   Qt::Key_Delete,      Qt::NoModifier},
+    {    Qt::Key_Space,      Qt::NoModifier},
+    {     Qt::Key_Left,      Qt::NoModifier},
+    {    Qt::Key_Right,      Qt::NoModifier},
+    {     Qt::Key_Home,      Qt::NoModifier},
+    {      Qt::Key_End,   Qt::ShiftModifier},
+    {       Qt::Key_Up,      Qt::NoModifier},
+    {     Qt::Key_Down,      Qt::NoModifier},
+    {        Qt::Key_A, Qt::ControlModifier},
+    {        Qt::Key_C, Qt::ControlModifier},
+    {        Qt::Key_V, Qt::ControlModifier},
+    {        Qt::Key_X, Qt::ControlModifier},
+    {        Qt::Key_Z, Qt::ControlModifier},
+    {        Qt::Key_Y, Qt::ControlModifier},
+    {   Qt::Key_Insert,   Qt::ShiftModifier},
+    {       Qt::Key_F4,     Qt::AltModifier},
 };
 
 // QTest's own key events with modifiers keep using the window after each modifier key, but
 // a key can close the window it goes to (Alt closes a menu, which deletes itself): every step
 // here makes sure the window is still there.
-void keyEventWithModifiers(QTest::KeyAction action, QWindow *window, Qt::Key key,
-                           Qt::KeyboardModifiers modifiers)
+void keyEventWithModifiers(
+    QTest::KeyAction action, QWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     const std::pair<Qt::KeyboardModifier, Qt::Key> modifierKeys[] = {
-        { Qt::ShiftModifier, Qt::Key_Shift },
-        { Qt::ControlModifier, Qt::Key_Control },
-        { Qt::AltModifier, Qt::Key_Alt },
+        {  Qt::ShiftModifier,   Qt::Key_Shift},
+        {Qt::ControlModifier, Qt::Key_Control},
+        {    Qt::AltModifier,     Qt::Key_Alt},
     };
     QPointer<QWindow> alive(window);
     const auto send = [&](bool press, Qt::Key code, Qt::KeyboardModifiers state) {
         const char ascii = QTest::keyToAscii(code);
         if (alive)
             QTest::simulateEvent(alive, press, code, state,
-                                 ascii ? QString(QChar::fromLatin1(ascii)) : QString(), false);
+                ascii ? QString(QChar::fromLatin1(ascii)) : QString(), false);
     };
     if (action != QTest::Release) {
         Qt::KeyboardModifiers down;
@@ -202,8 +221,9 @@ const char *buttonName(Qt::MouseButton button)
 
 QString describe(const QWidget *widget)
 {
-    QString text = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                  : widget->objectName();
+    QString text = widget->objectName().isEmpty()
+        ? QString::fromLatin1(widget->metaObject()->className())
+        : widget->objectName();
     if (widget->window() != widget && !widget->window()->objectName().isEmpty())
         text.prepend(widget->window()->objectName() + QLatin1Char('/'));
     return text;
@@ -246,7 +266,7 @@ void TestRandomPlay::startProgram()
     m_shell = new Shell([this] { return m_now; });
     connect(m_shell, &Shell::ended, this, [this] { m_ended = true; });
     connect(m_shell, &Shell::screenShown, this,
-            [this](DrillScreen *shown) { ++m_visits[shown->objectName()]; });
+        [this](DrillScreen *shown) { ++m_visits[shown->objectName()]; });
     m_shell->start();
 }
 
@@ -358,7 +378,7 @@ QPushButton *TestRandomPlay::endButton() const
 // windows themselves, and an open context menu.
 QList<QWidget *> TestRandomPlay::mouseTargets() const
 {
-    QList<QWidget *> targets { screen() };
+    QList<QWidget *> targets {screen()};
     const QList<QWidget *> children = screen()->findChildren<QWidget *>();
     for (QWidget *w : children) {
         if (w->isVisible())
@@ -388,8 +408,8 @@ Qt::MouseButton TestRandomPlay::drawButton()
 
 QPoint TestRandomPlay::drawPoint(const QWidget *widget)
 {
-    return { int(m_random.bounded(qMax(1, widget->width()))),
-             int(m_random.bounded(qMax(1, widget->height()))) };
+    return {int(m_random.bounded(qMax(1, widget->width()))),
+        int(m_random.bounded(qMax(1, widget->height())))};
 }
 
 QString TestRandomPlay::mouseEvent()
@@ -401,7 +421,7 @@ QString TestRandomPlay::mouseEvent()
 
     // A child lets go soon: a button held for long would turn every other press into a drag.
     if (m_held && m_random.bounded(2) == 0) {
-        for (Qt::MouseButton held : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
+        for (Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             if (m_held & held) {
                 button = held;
                 break;
@@ -410,10 +430,10 @@ QString TestRandomPlay::mouseEvent()
     }
     const int r = m_held & button ? 60 + int(m_random.bounded(20)) : int(m_random.bounded(100));
     QTest::MouseAction action = r < 40 ? QTest::MouseClick
-        : r < 55 ? QTest::MousePress
-        : r < 70 ? QTest::MouseRelease
-        : r < 80 ? QTest::MouseDClick
-                 : QTest::MouseMove;
+        : r < 55                       ? QTest::MousePress
+        : r < 70                       ? QTest::MouseRelease
+        : r < 80                       ? QTest::MouseDClick
+                                       : QTest::MouseMove;
     // A release goes where the press went, as the window system keeps the mouse grab.
     if (action == QTest::MouseRelease && !(m_held & button))
         action = QTest::MouseMove;
@@ -427,10 +447,10 @@ QString TestRandomPlay::mouseEvent()
     if (pressing && (m_held & button))
         action = QTest::MouseMove; // a button is pressed once before it is released
 
-    static const char *const names[] = { "press", "release", "click", "double-click", "move" };
+    static const char *const names[] = {"press", "release", "click", "double-click", "move"};
     const QString what = QStringLiteral("%1 %2 on %3 at %4,%5")
                              .arg(QLatin1String(names[action]), QLatin1String(buttonName(button)),
-                                  describe(target))
+                                 describe(target))
                              .arg(local.x())
                              .arg(local.y());
     Play::mouse(action, target, button, local);
@@ -466,8 +486,11 @@ QString TestRandomPlay::keyEvent()
     const int r = int(m_random.bounded(10));
     const QTest::KeyAction action = r == 0 ? QTest::Press : r == 1 ? QTest::Release : QTest::Click;
     keyEventWithModifiers(action, window, key.key, key.modifiers);
-    const char *how = action == QTest::Press ? "press" : action == QTest::Release ? "release" : "key";
-    return QStringLiteral("%1 %2").arg(QLatin1String(how), QKeySequence(key.key | key.modifiers).toString())
+    const char *how = action == QTest::Press ? "press"
+        : action == QTest::Release           ? "release"
+                                             : "key";
+    return QStringLiteral("%1 %2").arg(
+               QLatin1String(how), QKeySequence(key.key | key.modifiers).toString())
         + to;
 }
 
@@ -505,7 +528,8 @@ void TestRandomPlay::restlessChild_data()
     QTest::addColumn<bool>("fixed");
     if (qEnvironmentVariableIsSet("PLAY_SEED") || qEnvironmentVariableIsSet("PLAY_EVENTS")) {
         const quint32 seed = envNumber("PLAY_SEED", fixedSeeds[0]);
-        QTest::addRow("seed %u", seed) << seed << int(envNumber("PLAY_EVENTS", defaultEvents)) << false;
+        QTest::addRow("seed %u", seed)
+            << seed << int(envNumber("PLAY_EVENTS", defaultEvents)) << false;
         return;
     }
     for (quint32 seed : fixedSeeds)
@@ -545,13 +569,16 @@ void TestRandomPlay::restlessChild()
         const QString broken = brokenInvariant();
         if (!broken.isEmpty()) {
             QFAIL(qPrintable(QStringLiteral("seed %1, event %2: %3; the last events:\n%4")
-                                 .arg(seed).arg(played).arg(broken, m_trace.join(QLatin1Char('\n')))));
+                                 .arg(seed)
+                                 .arg(played)
+                                 .arg(broken, m_trace.join(QLatin1Char('\n')))));
         }
         timerHides += timerShown && !m_shell->timer()->isVisible();
         menus += !menuOpen && QApplication::activePopupWidget();
     }
     if (QTest::currentTestFailed()) {
-        qWarning("seed %u, the last events:\n%s", seed, qPrintable(m_trace.join(QLatin1Char('\n'))));
+        qWarning(
+            "seed %u, the last events:\n%s", seed, qPrintable(m_trace.join(QLatin1Char('\n'))));
         return;
     }
 
@@ -560,11 +587,11 @@ void TestRandomPlay::restlessChild()
         visits.append(QStringLiteral("%1 %2").arg(name).arg(count));
     qInfo("seed %u: %d events in %lld ms; screens shown: %s; %d ends; timer hidden %d times; "
           "%d context menus",
-          seed, played, clock.elapsed(), qPrintable(visits.join(QStringLiteral(", "))), m_ends,
-          timerHides, menus);
+        seed, played, clock.elapsed(), qPrintable(visits.join(QStringLiteral(", "))), m_ends,
+        timerHides, menus);
     // Should a change to the game make it miss a screen, or stop moving, it would test little.
     if (fixed) {
-        for (const char *name : { "Form3", "Form2", "Form1", "Form6" })
+        for (const char *name : {"Form3", "Form2", "Form1", "Form6"})
             QVERIFY2(m_visits[QLatin1String(name)] >= 5, name);
         QVERIFY(m_ends >= 5);
         QVERIFY(timerHides >= 10);
@@ -584,7 +611,7 @@ void TestRandomPlay::tidyUp()
 {
     if (!m_shell || !m_shell->currentScreen())
         return;
-    for (Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         if (m_held & button) {
             QWidget *title = screen()->controls().widget(QStringLiteral("Label5"));
             Play::mouse(QTest::MouseRelease, title, button, title->rect().center());
@@ -627,10 +654,24 @@ void TestRandomPlay::checkGradingHere()
         break;
     case Screen::Form2:
         // 123 - 45 = 78 answered right; 500 - 11 = 489 answered 488.
-        put({ { "Text1(0)", "1" }, { "Text2(0)", "2" }, { "Text3(0)", "3" }, { "Text4(0)", "4" },
-              { "Text5(0)", "5" }, { "Text9", "" }, { "Text6", "7" }, { "Text7", "8" },
-              { "Text1(1)", "5" }, { "Text2(1)", "0" }, { "Text3(1)", "0" }, { "Text4(1)", "1" },
-              { "Text5(1)", "1" }, { "Text10", "4" }, { "Text15", "8" }, { "Text20", "8" } });
+        put({
+            {"Text1(0)", "1"},
+            {"Text2(0)", "2"},
+            {"Text3(0)", "3"},
+            {"Text4(0)", "4"},
+            {"Text5(0)", "5"},
+            {   "Text9",  ""},
+            {   "Text6", "7"},
+            {   "Text7", "8"},
+            {"Text1(1)", "5"},
+            {"Text2(1)", "0"},
+            {"Text3(1)", "0"},
+            {"Text4(1)", "1"},
+            {"Text5(1)", "1"},
+            {  "Text10", "4"},
+            {  "Text15", "8"},
+            {  "Text20", "8"}
+        });
         clickOn("Command1");
         QCOMPARE(labelText("Label9(0)"), QStringLiteral("78"));
         QCOMPARE(labelText("Label8(0)"), QStringLiteral("○"));
@@ -639,28 +680,56 @@ void TestRandomPlay::checkGradingHere()
         break;
     case Screen::Form1:
         // 23 × 45: 115, 92, 1035, all right; 47 × 6: 282, 0, 282 answered 283.
-        put({ { "Text1(0)", "2" }, { "Text2(0)", "3" }, { "Text3(0)", "4" }, { "Text4(0)", "5" },
-              { "Text15", "1" }, { "Text16", "1" }, { "Text17", "5" },
-              { "Text18", "" }, { "Text19", "9" }, { "Text20", "2" },
-              { "Text21", "1" }, { "Text22", "0" }, { "Text23", "3" }, { "Text24", "5" },
-              { "Text1(1)", "4" }, { "Text2(1)", "7" }, { "Text3(1)", "" }, { "Text4(1)", "6" },
-              { "Text25", "2" }, { "Text26", "8" }, { "Text27", "2" },
-              { "Text28", "" }, { "Text29", "" }, { "Text30", "" },
-              { "Text31", "" }, { "Text32", "2" }, { "Text33", "8" }, { "Text34", "3" } });
+        put({
+            {"Text1(0)", "2"},
+            {"Text2(0)", "3"},
+            {"Text3(0)", "4"},
+            {"Text4(0)", "5"},
+            {  "Text15", "1"},
+            {  "Text16", "1"},
+            {  "Text17", "5"},
+            {  "Text18",  ""},
+            {  "Text19", "9"},
+            {  "Text20", "2"},
+            {  "Text21", "1"},
+            {  "Text22", "0"},
+            {  "Text23", "3"},
+            {  "Text24", "5"},
+            {"Text1(1)", "4"},
+            {"Text2(1)", "7"},
+            {"Text3(1)",  ""},
+            {"Text4(1)", "6"},
+            {  "Text25", "2"},
+            {  "Text26", "8"},
+            {  "Text27", "2"},
+            {  "Text28",  ""},
+            {  "Text29",  ""},
+            {  "Text30",  ""},
+            {  "Text31",  ""},
+            {  "Text32", "2"},
+            {  "Text33", "8"},
+            {  "Text34", "3"}
+        });
         clickOn("Command1");
         QCOMPARE(labelText("Label1(0)"), QStringLiteral("115"));
         QCOMPARE(labelText("Label2(0)"), QStringLiteral("92"));
         QCOMPARE(labelText("Label10(0)"), QStringLiteral("1035"));
         QCOMPARE(labelText("Label3(0)") + labelText("Label4(0)") + labelText("Label8(0)"),
-                 QStringLiteral("○○○"));
+            QStringLiteral("○○○"));
         QCOMPARE(labelText("Label10(1)"), QStringLiteral("282"));
         QCOMPARE(labelText("Label3(1)") + labelText("Label4(1)") + labelText("Label8(1)"),
-                 QStringLiteral("○○×"));
+            QStringLiteral("○○×"));
         break;
     case Screen::Form6:
         // 3 × 4 = 12 answered right; 7 × 8 = 56 answered 54.
-        put({ { "Text1(0)", "3" }, { "Text2(0)", "4" }, { "Text3(0)", "12" },
-              { "Text1(1)", "7" }, { "Text2(1)", "8" }, { "Text3(1)", "54" } });
+        put({
+            {"Text1(0)",  "3"},
+            {"Text2(0)",  "4"},
+            {"Text3(0)", "12"},
+            {"Text1(1)",  "7"},
+            {"Text2(1)",  "8"},
+            {"Text3(1)", "54"}
+        });
         clickOn("Command1");
         QCOMPARE(labelText("Label4(0)"), QStringLiteral("12"));
         QCOMPARE(labelText("Label3(0)"), QStringLiteral("○"));
@@ -696,10 +765,21 @@ void TestRandomPlay::checkAddition()
 {
     // 12 + 34 = 46 answered right; 56 + 78 = 134 answered 135.
     for (const auto &[name, text] : std::initializer_list<std::pair<const char *, const char *>> {
-             { "Text1(0)", "1" }, { "Text2(0)", "2" }, { "Text3(0)", "3" }, { "Text4(0)", "4" },
-             { "Text8", "" }, { "Text5", "4" }, { "Text6", "6" },
-             { "Text1(1)", "5" }, { "Text2(1)", "6" }, { "Text3(1)", "7" }, { "Text4(1)", "8" },
-             { "Text9", "1" }, { "Text14", "3" }, { "Text19", "5" } }) {
+             {"Text1(0)", "1"},
+             {"Text2(0)", "2"},
+             {"Text3(0)", "3"},
+             {"Text4(0)", "4"},
+             {   "Text8",  ""},
+             {   "Text5", "4"},
+             {   "Text6", "6"},
+             {"Text1(1)", "5"},
+             {"Text2(1)", "6"},
+             {"Text3(1)", "7"},
+             {"Text4(1)", "8"},
+             {   "Text9", "1"},
+             {  "Text14", "3"},
+             {  "Text19", "5"}
+    }) {
         retype(QLatin1String(name), QLatin1String(text));
         if (QTest::currentTestFailed())
             return;
@@ -723,13 +803,17 @@ void TestRandomPlay::doubleClickOnEveryMoveButton()
         const char *button;
         Screen to;
     } moves[] = {
-        { Screen::Form3, "Command6", Screen::Form2 },  { Screen::Form3, "Command13", Screen::Form1 },
-        { Screen::Form2, "Command6", Screen::Form3 },  { Screen::Form2, "Command13", Screen::Form1 },
-        { Screen::Form1, "Command13", Screen::Form3 }, { Screen::Form1, "Command6", Screen::Form2 },
-        { Screen::Form1, "Command15", Screen::Form6 }, { Screen::Form6, "Command3", Screen::Form1 },
+        {Screen::Form3,  "Command6", Screen::Form2},
+        {Screen::Form3, "Command13", Screen::Form1},
+        {Screen::Form2,  "Command6", Screen::Form3},
+        {Screen::Form2, "Command13", Screen::Form1},
+        {Screen::Form1, "Command13", Screen::Form3},
+        {Screen::Form1,  "Command6", Screen::Form2},
+        {Screen::Form1, "Command15", Screen::Form6},
+        {Screen::Form6,  "Command3", Screen::Form1},
     };
     for (const auto &move : moves) {
-        for (Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             m_shell->moveTo(move.from);
             QSignalSpy shown(m_shell, &Shell::screenShown);
             QWidget *target = screen()->controls().widget(QLatin1String(move.button));
@@ -750,7 +834,7 @@ void TestRandomPlay::doubleClickOnEveryMoveButton()
 // loop delete the discarded screen in between.)
 void TestRandomPlay::clicksQueuedAfterEnd()
 {
-    for (const char *name : { "Command3", "Command6", "Command13", "Command16" }) {
+    for (const char *name : {"Command3", "Command6", "Command13", "Command16"}) {
         QSignalSpy ended(m_shell, &Shell::ended);
         QSignalSpy shown(m_shell, &Shell::screenShown);
         QPointer<DrillScreen> discarded(screen());

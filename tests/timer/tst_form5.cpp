@@ -40,7 +40,8 @@ void TestForm5::elapsedTime_data()
     QTest::newRow("past midnight") << QTime(23, 50, 0) << QTime(0, 10, 0) << "0:20:00";
     QTest::newRow("two minutes") << QTime(10, 0, 0) << QTime(10, 2, 5) << "0:02:05";
     QTest::newRow("no time yet") << QTime(7, 7, 7) << QTime(7, 7, 7) << "0:00:00";
-    QTest::newRow("a whole day less a second") << QTime(12, 0, 0) << QTime(11, 59, 59) << "23:59:59";
+    QTest::newRow("a whole day less a second")
+        << QTime(12, 0, 0) << QTime(11, 59, 59) << "23:59:59";
 }
 
 void TestForm5::elapsedTime()
@@ -116,7 +117,8 @@ void TestForm5::layout()
     QCOMPARE(form.pos(), QPoint(117, 143));
     QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(form.controls().widget(QStringLiteral("Label3"))->geometry(), QRect(8, 136, 129, 25));
-    QCOMPARE(form.controls().button(QStringLiteral("Command1"))->text(), QStringLiteral("じゃまだからけす！"));
+    QCOMPARE(form.controls().button(QStringLiteral("Command1"))->text(),
+        QStringLiteral("じゃまだからけす！"));
 }
 
 QTEST_MAIN(TestForm5)

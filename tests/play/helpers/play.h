@@ -40,14 +40,15 @@ inline QPoint windowPoint(QWidget *widget, QPoint local)
 // The offscreen platform has no window manager, so the part of one that matters here is done
 // by hand: a press on a window that does not have the keyboard gives it the keyboard, unless
 // a popup is open, which takes the press itself.
-inline void mouse(QTest::MouseAction action, QWidget *widget, Qt::MouseButton button,
-                  QPoint local, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+inline void mouse(QTest::MouseAction action, QWidget *widget, Qt::MouseButton button, QPoint local,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWindow *window = widget->window()->windowHandle();
     QTEST_ASSERT(window);
     const bool pressing = action == QTest::MousePress || action == QTest::MouseClick
         || action == QTest::MouseDClick;
-    if (pressing && !QApplication::activePopupWidget() && QGuiApplication::focusWindow() != window) {
+    if (pressing && !QApplication::activePopupWidget()
+        && QGuiApplication::focusWindow() != window) {
         window->requestActivate();
         QCoreApplication::processEvents();
     }
