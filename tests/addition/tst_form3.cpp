@@ -1,15 +1,12 @@
 #include "addition/form3.h"
 #include "common/numberrules.h"
-#include "support/typing.h"
-#include "ui/cell.h"
+#include "support/screendriver.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 // The addition screen as a child and a parent use it: clicks on cells and keys, typing, the
 // mode buttons, grading and holding "こたえあわせ".
-class TestForm3 : public QObject
+class TestForm3 : public QObject, private ScreenDriver<Form3>
 {
     Q_OBJECT
 
@@ -40,18 +37,6 @@ private slots:
     void revealShowsLastGrading();
 
 private:
-    Cell *cell(const QString &name) const { return m_form->controls().cell(name); }
-    QLabel *label(const QString &name) const { return m_form->controls().label(name); }
-    QPushButton *button(const QString &name) const { return m_form->controls().button(name); }
-    void click(const QString &name)
-    {
-        QTest::mouseClick(m_form->controls().widget(name), Qt::LeftButton);
-    }
-    void type(const QString &cellName, const QString &text)
-    {
-        cell(cellName)->clear();
-        typeText(cell(cellName), text);
-    }
     QString marks() const
     {
         QString all;
@@ -59,30 +44,25 @@ private:
             all += label(QStringLiteral("Label8(%1)").arg(i))->text();
         return all;
     }
-
-    Form3 *m_form = nullptr;
 };
 
 void TestForm3::init()
 {
-    m_form = new Form3;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QVERIFY(openScreen());
 }
 
 void TestForm3::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    closeScreen();
 }
 
 void TestForm3::layout()
 {
-    QCOMPARE(m_form->objectName(), QStringLiteral("Form3"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("足し算(筆算）"));
-    QCOMPARE(m_form->size(), QSize(625, 416));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(form()->objectName(), QStringLiteral("Form3"));
+    QCOMPARE(form()->windowTitle(), QStringLiteral("足し算(筆算）"));
+    QCOMPARE(form()->size(), QSize(625, 416));
+    QVERIFY(!(form()->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(form()->windowFlags() & Qt::WindowMinimizeButtonHint));
 
     // Places copied from the design, twips / 15.
     QCOMPARE(cell("Text1(0)")->geometry(), QRect(48, 48, 25, 30));
@@ -97,7 +77,7 @@ void TestForm3::layout()
     QCOMPARE(button("Command4")->text(), QStringLiteral("2桁+2桁"));
     QCOMPARE(cell("Text5")->maxLength(), 1);
     QCOMPARE(cell("Text5")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QVERIFY(!m_form->controls().widget(QStringLiteral("Text7")));
+    QVERIFY(!form()->controls().widget(QStringLiteral("Text7")));
     QCOMPARE(label("Label8(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(button("Command9")->palette().color(QPalette::Button), QColor(0, 255, 0));
     // The register is there but cannot be seen: text and background alike.
@@ -313,12 +293,8 @@ void TestForm3::grading()
     QFETCH(QString, sum);
     QFETCH(QString, mark);
 
-    const QStringList operandCells {"Text1(2)", "Text2(2)", "Text3(2)", "Text4(2)"};
-    for (int k = 0; k < 4; ++k)
-        type(operandCells[k], operands[k] == '_' ? QString() : QString(operands[k]));
-    const QStringList answerCells {"Text10", "Text15", "Text20"};
-    for (int k = 0; k < 3; ++k)
-        type(answerCells[k], answer[k] == '_' ? QString() : QString(answer[k]));
+    typeCells({"Text1(2)", "Text2(2)", "Text3(2)", "Text4(2)"}, operands);
+    typeCells({"Text10", "Text15", "Text20"}, answer);
 
     click("Command1");
     QCOMPARE(label("Label9(2)")->text(), sum);

@@ -1,16 +1,13 @@
 #include "multiplication/form1.h"
-#include "support/typing.h"
-#include "ui/cell.h"
+#include "support/screendriver.h"
 #include "ui/linewidget.h"
 
 #include <QImage>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 // The multiplication screen as a child and a parent use it: clicks on cells and keys, the memo
 // fields, the mode buttons, row-by-row grading and holding "こたえあわせ".
-class TestForm1 : public QObject
+class TestForm1 : public QObject, private ScreenDriver<Form1>
 {
     Q_OBJECT
 
@@ -42,24 +39,6 @@ private slots:
     void revealWhileHeld();
 
 private:
-    Cell *cell(const QString &name) const { return m_form->controls().cell(name); }
-    QLabel *label(const QString &name) const { return m_form->controls().label(name); }
-    QPushButton *button(const QString &name) const { return m_form->controls().button(name); }
-    void click(const QString &name)
-    {
-        QTest::mouseClick(m_form->controls().widget(name), Qt::LeftButton);
-    }
-    void type(const QString &cellName, const QString &text)
-    {
-        cell(cellName)->clear();
-        typeText(cell(cellName), text);
-    }
-    // Types one character per cell, '_' leaving a cell empty.
-    void typeRow(const QStringList &cellNames, const QString &chars)
-    {
-        for (int k = 0; k < cellNames.size(); ++k)
-            type(cellNames[k], chars[k] == '_' ? QString() : QString(chars[k]));
-    }
     static QStringList numbered(int first, int count)
     {
         QStringList names;
@@ -100,29 +79,25 @@ private:
 
     const QStringList m_marks = labels({"Label3", "Label4", "Label8"});
     const QStringList m_answers = labels({"Label1", "Label2", "Label10"});
-    Form1 *m_form = nullptr;
 };
 
 void TestForm1::init()
 {
-    m_form = new Form1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QVERIFY(openScreen());
 }
 
 void TestForm1::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    closeScreen();
 }
 
 void TestForm1::layout()
 {
-    QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("掛け算(筆算）"));
-    QCOMPARE(m_form->size(), QSize(630, 380));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(form()->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form()->windowTitle(), QStringLiteral("掛け算(筆算）"));
+    QCOMPARE(form()->size(), QSize(630, 380));
+    QVERIFY(!(form()->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(form()->windowFlags() & Qt::WindowMinimizeButtonHint));
 
     // Places copied from the design, twips / 15; problem 1 stands 3480 twips further right.
     QCOMPARE(cell("Text1(0)")->geometry(), QRect(88, 48, 25, 30));
@@ -147,9 +122,9 @@ void TestForm1::layout()
     QCOMPARE(button("Command15")->geometry(), QRect(376, 328, 81, 25));
     QCOMPARE(button("Command3")->geometry(), QRect(264, 344, 81, 25));
     QCOMPARE(button("Command9")->geometry(), QRect(496, 264, 105, 33));
-    QCOMPARE(m_form->controls().widget("Frame1")->geometry(), QRect(360, 248, 105, 113));
+    QCOMPARE(form()->controls().widget("Frame1")->geometry(), QRect(360, 248, 105, 113));
 
-    auto *line2 = qobject_cast<LineWidget *>(m_form->controls().widget("Line2(1)"));
+    auto *line2 = qobject_cast<LineWidget *>(form()->controls().widget("Line2(1)"));
     QVERIFY(line2);
     QCOMPARE(line2->from(), QPoint(256, 192));
     QCOMPARE(line2->to(), QPoint(432, 192));
@@ -170,7 +145,7 @@ void TestForm1::layout()
 
 void TestForm1::separatorIsRedAndDotted()
 {
-    auto *line = qobject_cast<LineWidget *>(m_form->controls().widget("Line3"));
+    auto *line = qobject_cast<LineWidget *>(form()->controls().widget("Line3"));
     QVERIFY(line);
     QCOMPARE(line->from(), QPoint(240, 48));
     QCOMPARE(line->to(), QPoint(240, 232));
@@ -306,7 +281,7 @@ void TestForm1::modes()
     // A graded exercise: a parent's "0" in every operand cell, digits in every answer cell,
     // a scratch number in the memo and the keypad on problem 1.
     for (int i = 0; i < 2; ++i)
-        typeRow(operands(i), "0000");
+        typeCells(operands(i), "0000");
     for (const QString &name : numbered(15, 20))
         type(name, "1");
     type("Text5", "42");
@@ -393,10 +368,10 @@ void TestForm1::grading()
     QFETCH(QString, marks);
 
     const int base = 15 + 10 * problem;
-    typeRow(this->operands(problem), operands);
-    typeRow(numbered(base, 3), first);
-    typeRow(numbered(base + 3, 3), second);
-    typeRow(numbered(base + 6, 4), product);
+    typeCells(this->operands(problem), operands);
+    typeCells(numbered(base, 3), first);
+    typeCells(numbered(base + 3, 3), second);
+    typeCells(numbered(base + 6, 4), product);
     type("Text7", "99");
     click("Text16");
 
@@ -434,8 +409,8 @@ void TestForm1::gradingEmptyScreen()
 
 void TestForm1::gradingRepeatsFromCurrentCells()
 {
-    typeRow(operands(1), "2345");
-    typeRow(numbered(31, 4), "1035");
+    typeCells(operands(1), "2345");
+    typeCells(numbered(31, 4), "1035");
     click("Command1");
     QCOMPARE(label("Label8(1)")->text(), QStringLiteral("○"));
 
@@ -445,7 +420,7 @@ void TestForm1::gradingRepeatsFromCurrentCells()
     QCOMPARE(label("Label8(1)")->text(), QStringLiteral("×"));
 
     type("Text4(1)", "2"); // the parent changes the problem to 23 × 42 = 966
-    typeRow(numbered(31, 4), "_966");
+    typeCells(numbered(31, 4), "_966");
     click("Command1");
     QCOMPARE(label("Label8(1)")->text(), QStringLiteral("○"));
     QCOMPARE(label("Label1(1)")->text(), QStringLiteral("46"));
@@ -467,7 +442,7 @@ void TestForm1::revealWhileHeld()
     QFETCH(Qt::MouseButton, mouseButton);
     QFETCH(Qt::KeyboardModifiers, modifiers);
 
-    typeRow(operands(0), "2345");
+    typeCells(operands(0), "2345");
     click("Command1");
     const QString marks = texts(m_marks);
     QPushButton *reveal = button("Command2");

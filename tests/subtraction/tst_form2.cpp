@@ -1,17 +1,14 @@
 #include "common/numberrules.h"
 #include "subtraction/form2.h"
-#include "support/typing.h"
-#include "ui/cell.h"
+#include "support/screendriver.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include <cstdint>
 
 // The subtraction screen as a child and a parent use it: clicks on cells and keys, typing, the
 // mode buttons, grading, holding "こたえあわせ" and "リセット".
-class TestForm2 : public QObject
+class TestForm2 : public QObject, private ScreenDriver<Form2>
 {
     Q_OBJECT
 
@@ -47,24 +44,6 @@ private slots:
     void resetBeforeGradingLeavesRevealLocked();
 
 private:
-    Cell *cell(const QString &name) const { return m_form->controls().cell(name); }
-    QLabel *label(const QString &name) const { return m_form->controls().label(name); }
-    QPushButton *button(const QString &name) const { return m_form->controls().button(name); }
-    void click(const QString &name)
-    {
-        QTest::mouseClick(m_form->controls().widget(name), Qt::LeftButton);
-    }
-    void type(const QString &cellName, const QString &text)
-    {
-        cell(cellName)->clear();
-        typeText(cell(cellName), text);
-    }
-    // Types one character per cell, '_' leaving the cell empty.
-    void typeCells(const QStringList &cells, const QString &characters)
-    {
-        for (int k = 0; k < cells.size(); ++k)
-            type(cells[k], characters[k] == u'_' ? QString() : QString(characters[k]));
-    }
     QString operand(int array, int problem) const
     {
         return cell(QStringLiteral("Text%1(%2)").arg(array).arg(problem))->text();
@@ -114,32 +93,27 @@ private:
     static constexpr int answerCellNumbers[]
         = {9, 6, 7, 10, 15, 20, 11, 16, 21, 12, 17, 22, 13, 18, 23, 14, 19, 24};
     static constexpr std::int64_t fixedNow = 1'700'000'000'000;
-
-    Form2 *m_form = nullptr;
 };
 
 void TestForm2::init()
 {
-    m_form = new Form2;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QVERIFY(openScreen());
 }
 
 void TestForm2::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    closeScreen();
     DrillRandom::instance().setClock(nullptr);
 }
 
 void TestForm2::layout()
 {
-    QCOMPARE(m_form->objectName(), QStringLiteral("Form2"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("引き算(筆算）"));
-    QCOMPARE(m_form->size(), QSize(621, 414));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(m_form->palette().color(QPalette::Window), QColor(192, 192, 255));
+    QCOMPARE(form()->objectName(), QStringLiteral("Form2"));
+    QCOMPARE(form()->windowTitle(), QStringLiteral("引き算(筆算）"));
+    QCOMPARE(form()->size(), QSize(621, 414));
+    QVERIFY(!(form()->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(form()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form()->palette().color(QPalette::Window), QColor(192, 192, 255));
 
     // Places copied from the design, twips / 15.
     QCOMPARE(cell("Text1(0)")->geometry(), QRect(16, 48, 25, 30));
@@ -157,10 +131,10 @@ void TestForm2::layout()
     QCOMPARE(button("Command4")->geometry(), QRect(160, 320, 65, 25));
     QCOMPARE(button("Command14")->geometry(), QRect(184, 360, 81, 25));
     QCOMPARE(button("Command16")->geometry(), QRect(272, 360, 65, 25));
-    QCOMPARE(m_form->controls().widget("Frame1")->geometry(), QRect(360, 296, 105, 81));
+    QCOMPARE(form()->controls().widget("Frame1")->geometry(), QRect(360, 296, 105, 81));
     QCOMPARE(button("Command3")->geometry(), QRect(376, 384, 89, 25));
     QCOMPARE(button("Command9")->geometry(), QRect(496, 304, 105, 33));
-    QCOMPARE(m_form->controls().widget("Frame2")->geometry(), QRect(496, 128, 113, 153));
+    QCOMPARE(form()->controls().widget("Frame2")->geometry(), QRect(496, 128, 113, 153));
     QCOMPARE(button("Command17")->geometry(), QRect(504, 144, 33, 33));
     QCOMPARE(button("Command25")->geometry(), QRect(568, 208, 33, 33));
     QCOMPARE(button("Command27")->geometry(), QRect(536, 240, 65, 33));
@@ -173,7 +147,7 @@ void TestForm2::layout()
     QCOMPARE(button("Command14")->text(), QStringLiteral("リセット"));
     QCOMPARE(button("Command6")->text(), QStringLiteral("たし算に行く"));
     QCOMPARE(button("Command27")->text(), QStringLiteral("C"));
-    QVERIFY(!m_form->controls().widget(QStringLiteral("Text8")));
+    QVERIFY(!form()->controls().widget(QStringLiteral("Text8")));
 
     QCOMPARE(cell("Text24")->maxLength(), 1);
     QCOMPARE(cell("Text1(3)")->maxLength(), 1);
@@ -229,14 +203,14 @@ void TestForm2::navigation()
     QFETCH(QString, request);
 
     QStringList requests;
-    connect(m_form, &DrillScreen::moveRequested, this, [&](Screen target) {
+    connect(form(), &DrillScreen::moveRequested, this, [&](Screen target) {
         requests << (target == Screen::Form3 ? "move Form3"
                 : target == Screen::Form1    ? "move Form1"
                                              : "move elsewhere");
     });
-    connect(m_form, &DrillScreen::timerRequested, this, [&] { requests << "timer"; });
-    connect(m_form, &DrillScreen::homepageRequested, this, [&] { requests << "homepage"; });
-    connect(m_form, &DrillScreen::endRequested, this, [&] { requests << "end"; });
+    connect(form(), &DrillScreen::timerRequested, this, [&] { requests << "timer"; });
+    connect(form(), &DrillScreen::homepageRequested, this, [&] { requests << "homepage"; });
+    connect(form(), &DrillScreen::endRequested, this, [&] { requests << "end"; });
 
     click(buttonName);
     QCOMPARE(requests, QStringList {request});
