@@ -1,11 +1,8 @@
-#include "support/typing.h"
+#include "support/screendriver.h"
 #include "times_table/form6.h"
-#include "ui/cell.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,7 +20,7 @@ QString repeated(char c, int count)
 // The times-table screen as a child and a parent use it: "出題" stepping through the tables,
 // whatever a parent has typed into the a fields, grading by exact text, holding "こたえあわせ"
 // and "リセット".
-class TestForm6 : public QObject
+class TestForm6 : public QObject, private ScreenDriver<Form6>
 {
     Q_OBJECT
 
@@ -61,19 +58,10 @@ private slots:
 
 private:
     static QString name(const char *array, int row) { return elementName(array, row); }
-    Cell *field(const char *array, int row) const
-    {
-        return m_form->controls().cell(name(array, row));
-    }
-    QLabel *label(const char *array, int row) const
-    {
-        return m_form->controls().label(name(array, row));
-    }
-    QPushButton *button(const char *name) const
-    {
-        return m_form->controls().button(QLatin1String(name));
-    }
-    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    // The rows are control arrays: a field or label by its array and row.
+    Cell *field(const char *array, int row) const { return cell(name(array, row)); }
+    using ScreenDriver::label;
+    QLabel *label(const char *array, int row) const { return label(name(array, row)); }
     void press(int times)
     {
         for (int n = 0; n < times; ++n)
@@ -99,7 +87,7 @@ private:
     {
         QStringList texts;
         for (int i = 0; i < Form6::rowCount; ++i) {
-            QWidget *control = m_form->controls().widget(name(array, i));
+            QWidget *control = form()->controls().widget(name(array, i));
             if (auto *f = qobject_cast<QLineEdit *>(control))
                 texts << f->text();
             else
@@ -109,31 +97,26 @@ private:
     }
     static QStringList same(const QString &text) { return QStringList(Form6::rowCount, text); }
     static QStringList firstTable() { return {"1", "2", "3", "4", "5", "6", "7", "8", "9"}; }
-
-    Form6 *m_form = nullptr;
 };
 
 void TestForm6::init()
 {
-    m_form = new Form6;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QVERIFY(openScreen());
 }
 
 void TestForm6::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    closeScreen();
 }
 
 void TestForm6::layout()
 {
-    QCOMPARE(m_form->objectName(), QStringLiteral("Form6"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("九九"));
-    QCOMPARE(m_form->size(), QSize(394, 506));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowSystemMenuHint));
-    QCOMPARE(m_form->palette().color(QPalette::Window), QColor(192, 192, 255));
+    QCOMPARE(form()->objectName(), QStringLiteral("Form6"));
+    QCOMPARE(form()->windowTitle(), QStringLiteral("九九"));
+    QCOMPARE(form()->size(), QSize(394, 506));
+    QVERIFY(!(form()->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(form()->windowFlags() & Qt::WindowSystemMenuHint));
+    QCOMPARE(form()->palette().color(QPalette::Window), QColor(192, 192, 255));
 
     // Places copied from the design, twips / 15.
     QCOMPARE(field("Text1", 0)->geometry(), QRect(16, 40, 57, 33));
@@ -143,13 +126,13 @@ void TestForm6::layout()
     QCOMPARE(field("Text3", 5)->geometry(), QRect(216, 240, 57, 33));
     QCOMPARE(label("Label3", 1)->geometry(), QRect(288, 80, 33, 33));
     QCOMPARE(label("Label4", 8)->geometry(), QRect(328, 360, 49, 33));
-    QCOMPARE(m_form->controls().widget("Label5")->geometry(), QRect(24, 8, 185, 25));
+    QCOMPARE(form()->controls().widget("Label5")->geometry(), QRect(24, 8, 185, 25));
     QCOMPARE(button("Command2")->geometry(), QRect(104, 400, 81, 25));
     QCOMPARE(button("Command16")->geometry(), QRect(280, 400, 65, 25));
-    QCOMPARE(m_form->controls().widget("Label6")->geometry(), QRect(16, 432, 257, 25));
+    QCOMPARE(form()->controls().widget("Label6")->geometry(), QRect(16, 432, 257, 25));
     QCOMPARE(button("Command8")->geometry(), QRect(16, 464, 65, 25));
     QCOMPARE(button("Command3")->geometry(), QRect(272, 464, 113, 25));
-    QVERIFY(!m_form->controls().widget(QStringLiteral("Text1(9)")));
+    QVERIFY(!form()->controls().widget(QStringLiteral("Text1(9)")));
 
     QCOMPARE(label("Label1", 7)->text(), QStringLiteral("×"));
     QCOMPARE(label("Label2", 7)->text(), QStringLiteral("="));
@@ -157,9 +140,8 @@ void TestForm6::layout()
     QCOMPARE(button("Command8")->text(), QStringLiteral("出題"));
     QCOMPARE(button("Command3")->text(), QStringLiteral("かけ算にもどる"));
     QCOMPARE(button("Command14")->text(), QStringLiteral("リセット"));
-    QCOMPARE(m_form->controls().label("Label5")->text(), QStringLiteral("ぴよまるの九九"));
-    QCOMPARE(
-        m_form->controls().label("Label6")->text(), QStringLiteral("お母さんのための出題ヘルプ"));
+    QCOMPARE(label("Label5")->text(), QStringLiteral("ぴよまるの九九"));
+    QCOMPARE(label("Label6")->text(), QStringLiteral("お母さんのための出題ヘルプ"));
 
     for (const char *array : {"Text1", "Text2", "Text3"}) {
         Cell *f = field(array, 3);
@@ -171,8 +153,7 @@ void TestForm6::layout()
     QCOMPARE(label("Label3", 0)->font().pointSizeF(), 21.75);
     QCOMPARE(label("Label3", 0)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(label("Label4", 0)->palette().color(QPalette::Window), QColor(128, 255, 128));
-    QCOMPARE(m_form->controls().label("Label6")->palette().color(QPalette::Window),
-        QColor(255, 128, 128));
+    QCOMPARE(label("Label6")->palette().color(QPalette::Window), QColor(255, 128, 128));
     QCOMPARE(button("Command9")->palette().color(QPalette::Button), QColor(0, 255, 0));
     QCOMPARE(button("Command14")->palette().color(QPalette::Button), QColor(255, 224, 192));
 
@@ -190,7 +171,7 @@ void TestForm6::initialState()
         QVERIFY(!label("Label4", i)->isVisible());
     }
     // The program cannot be ended from this screen.
-    for (QPushButton *b : m_form->findChildren<QPushButton *>())
+    for (QPushButton *b : form()->findChildren<QPushButton *>())
         QVERIFY(b->text() != QStringLiteral("終わる"));
 }
 
@@ -215,11 +196,11 @@ void TestForm6::navigation()
 
     press(3);
     enter("Text3", 0, "3");
-    QSignalSpy moved(m_form, &DrillScreen::moveRequested);
-    QSignalSpy timer(m_form, &DrillScreen::timerRequested);
-    QSignalSpy homepage(m_form, &DrillScreen::homepageRequested);
-    QSignalSpy ended(m_form, &DrillScreen::endRequested);
-    QTest::mouseClick(m_form->controls().button(buttonName), Qt::LeftButton);
+    QSignalSpy moved(form(), &DrillScreen::moveRequested);
+    QSignalSpy timer(form(), &DrillScreen::timerRequested);
+    QSignalSpy homepage(form(), &DrillScreen::homepageRequested);
+    QSignalSpy ended(form(), &DrillScreen::endRequested);
+    click(buttonName);
 
     QCOMPARE(moved.count(), moves);
     if (moves)
@@ -667,7 +648,7 @@ void TestForm6::lockingEndsHold()
     QTest::mousePress(reveal, Qt::LeftButton);
     QVERIFY(label("Label4", 0)->isVisible());
 
-    QPushButton *other = m_form->controls().button(buttonName);
+    QPushButton *other = button(buttonName);
     other->setFocus();
     QTest::keyClick(other, Qt::Key_Space);
     QVERIFY(!reveal->isEnabled());
