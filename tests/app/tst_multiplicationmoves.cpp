@@ -1,4 +1,5 @@
 #include "app/shell.h"
+#include "support/drillscreens.h"
 #include "ui/cell.h"
 
 #include <QLabel>
@@ -24,14 +25,7 @@ private:
     void click(const char *name)
     {
         QTest::mouseClick(screen()->controls().widget(QLatin1String(name)), Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    int drillScreens() const
-    {
-        int n = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            n += qobject_cast<DrillScreen *>(w) != nullptr;
-        return n;
+        flushDeletes();
     }
 
     Shell *m_shell = nullptr;
@@ -46,7 +40,7 @@ void TestMultiplicationMoves::init()
 void TestMultiplicationMoves::cleanup()
 {
     delete m_shell;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
 }
 
 void TestMultiplicationMoves::additionToMultiplicationAndBack()
@@ -56,7 +50,7 @@ void TestMultiplicationMoves::additionToMultiplicationAndBack()
     QVERIFY(!addition);
     QCOMPARE(screen()->objectName(), QStringLiteral("Form1"));
     QVERIFY(screen()->isVisible());
-    QCOMPARE(drillScreens(), 1);
+    QCOMPARE(drillScreenCount(), 1);
 
     // Leave traces everywhere: a memo, a selected cell, a grading.
     screen()->controls().cell(QStringLiteral("Text5"))->setText(QStringLiteral("12"));
@@ -69,7 +63,7 @@ void TestMultiplicationMoves::additionToMultiplicationAndBack()
     QCOMPARE(screen()->objectName(), QStringLiteral("Form3"));
     QCOMPARE(screen()->controls().label(QStringLiteral("Label1"))->text(), QStringLiteral("6"));
     QVERIFY(screen()->controls().cell(QStringLiteral("Text1(0)"))->text().isEmpty());
-    QCOMPARE(drillScreens(), 1);
+    QCOMPARE(drillScreenCount(), 1);
 
     click("Command13"); // かけ算に行く
     const Controls &fresh = screen()->controls();
@@ -80,7 +74,7 @@ void TestMultiplicationMoves::additionToMultiplicationAndBack()
     QVERIFY(!fresh.button(QStringLiteral("Command2"))->isEnabled());
     QVERIFY(!fresh.label(QStringLiteral("Label8(0)"))->isVisible());
     QVERIFY(!fresh.label(QStringLiteral("Label10(1)"))->isVisible());
-    QCOMPARE(drillScreens(), 1);
+    QCOMPARE(drillScreenCount(), 1);
 }
 
 void TestMultiplicationMoves::timerAndEndFromMultiplication()

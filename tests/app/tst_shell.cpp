@@ -1,5 +1,6 @@
 #include "app/shell.h"
 #include "browser/homepagelauncher.h"
+#include "support/drillscreens.h"
 #include "ui/cell.h"
 
 #include <QLabel>
@@ -31,10 +32,6 @@ private:
     QPushButton *button(const char *name) const
     {
         return m_shell->currentScreen()->controls().button(QLatin1String(name));
-    }
-    static void flushDeletes()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     Shell *m_shell = nullptr;
@@ -85,10 +82,7 @@ void TestShell::moveDiscardsAndCreatesFresh()
     QVERIFY(!fresh->controls().button(QStringLiteral("Command2"))->isEnabled());
     QVERIFY(!fresh->controls().label(QStringLiteral("Label8(0)"))->isVisible());
 
-    int drillScreens = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        drillScreens += qobject_cast<DrillScreen *>(w) != nullptr;
-    QCOMPARE(drillScreens, 1);
+    QCOMPARE(drillScreenCount(), 1);
 }
 
 void TestShell::timesTableStartsFreshOnEveryVisit()
@@ -115,10 +109,7 @@ void TestShell::timesTableStartsFreshOnEveryVisit()
     QTest::mouseClick(button("Command8"), Qt::LeftButton);
     QCOMPARE(fresh->controls().cell(QStringLiteral("Text1(0)"))->text(), QStringLiteral("1"));
 
-    int drillScreens = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        drillScreens += qobject_cast<DrillScreen *>(w) != nullptr;
-    QCOMPARE(drillScreens, 1);
+    QCOMPARE(drillScreenCount(), 1);
 }
 
 void TestShell::subtractionAndBackStartFresh()
@@ -161,10 +152,7 @@ void TestShell::subtractionAndBackStartFresh()
     QVERIFY(!controls()->button(QStringLiteral("Command2"))->isEnabled());
     QVERIFY(!controls()->label(QStringLiteral("Label8(0)"))->isVisible());
 
-    int drillScreens = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        drillScreens += qobject_cast<DrillScreen *>(w) != nullptr;
-    QCOMPARE(drillScreens, 1);
+    QCOMPARE(drillScreenCount(), 1);
 }
 
 void TestShell::timerButtonShowsAndRaises()

@@ -66,7 +66,7 @@ void TestMoves::thousandMoves()
     const auto controls = [&shell] { return &shell.currentScreen()->controls(); };
     const auto clickOn = [&](const char *name) {
         Play::click(controls()->widget(QLatin1String(name)));
-        Play::flushDeletes();
+        flushDeletes();
     };
 
     // What is alive on the first visit to each screen.
@@ -94,7 +94,7 @@ void TestMoves::thousandMoves()
         QVERIFY(!left);
         QCOMPARE(shell.currentScreen()->screen(), move.to);
         QVERIFY(shell.currentScreen()->isVisible());
-        QCOMPARE(Play::drillScreenCount(), 1);
+        QCOMPARE(drillScreenCount(), 1);
 
         const std::pair<qsizetype, qsizetype> now {QApplication::allWidgets().size(),
             qApp->findChildren<QObject *>().size() + shell.findChildren<QObject *>().size()};

@@ -258,7 +258,7 @@ void TestRandomPlay::cleanup()
     tidyUp();
     delete m_shell;
     m_shell = nullptr;
-    Play::flushDeletes();
+    flushDeletes();
 }
 
 void TestRandomPlay::startProgram()
@@ -275,19 +275,19 @@ void TestRandomPlay::restartIfEnded()
 {
     if (!m_ended)
         return;
-    QCOMPARE(Play::drillScreenCount(), 0);
+    QCOMPARE(drillScreenCount(), 0);
     QVERIFY(!m_shell->currentScreen());
     QVERIFY(!m_shell->timer());
     ++m_ends;
     m_ended = false;
     delete m_shell;
-    Play::flushDeletes();
+    flushDeletes();
     startProgram();
 }
 
 QString TestRandomPlay::brokenInvariant()
 {
-    Play::flushDeletes();
+    flushDeletes();
     DrillScreen *current = m_shell->currentScreen();
     Form5 *timer = m_shell->timer();
     int drillScreens = 0;
@@ -620,7 +620,7 @@ void TestRandomPlay::tidyUp()
     m_held = {};
     for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i)
         QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
-    Play::flushDeletes();
+    flushDeletes();
 }
 
 // Clears a cell and types into it as a child would: click, select all, type.
@@ -842,13 +842,13 @@ void TestRandomPlay::clicksQueuedAfterEnd()
         QCOMPARE(ended.count(), 1);
         QVERIFY(discarded);
         QTest::mouseClick(discarded->controls().widget(QLatin1String(name)), Qt::LeftButton);
-        Play::flushDeletes();
+        flushDeletes();
         QVERIFY(!discarded);
         QCOMPARE(ended.count(), 1);
         QCOMPARE(shown.count(), 0);
         QVERIFY(!m_shell->currentScreen());
         QVERIFY(!m_shell->timer());
-        QCOMPARE(Play::drillScreenCount(), 0);
+        QCOMPARE(drillScreenCount(), 0);
         m_ended = false;
         delete m_shell;
         startProgram();

@@ -1,30 +1,16 @@
 #pragma once
 
 #include "app/shell.h"
+#include "support/drillscreens.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
-// What the play tests share: input delivered the way the window system delivers it, and the
-// count of drill screens the program really has.
+// What the play tests share: input delivered the way the window system delivers it. The
+// deferred deletions and the count of drill screens come from support/drillscreens.h.
 namespace Play {
-
-// Runs the deletions the last handlers left for later, as the event loop would on its next
-// turn: a discarded screen must be gone before the screens are counted.
-inline void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-inline int drillScreenCount()
-{
-    int count = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        count += qobject_cast<DrillScreen *>(w) != nullptr;
-    return count;
-}
 
 // A point of `widget` in its window's coordinates. QTest takes the null point for "the
 // window's centre", so the window's own corner is nudged off it.
