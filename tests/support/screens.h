@@ -17,6 +17,12 @@ struct AnyScreen
     std::unique_ptr<QWidget> window;
     const Controls *controls = nullptr;
 
+    // Shows the window as the program would; false when it never appears.
+    [[nodiscard]] bool open() const
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
     QWidget *widget(const char *name) const { return controls->widget(QLatin1String(name)); }
     void click(const char *name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
 };

@@ -121,8 +121,7 @@ void TestAccessibility::everyControlIsNamed()
 {
     QFETCH(QByteArray, screen);
     const AnyScreen s = makeScreen(screen);
-    s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(s.open());
 
     QStringList fieldNames;
     for (QWidget *widget : s.window->findChildren<QWidget *>()) {
@@ -156,8 +155,7 @@ void TestAccessibility::stateOnlyLabelsAreSilent()
     QFETCH(QByteArray, screen);
     QFETCH(QByteArray, registerLabel);
     const AnyScreen s = makeScreen(screen);
-    s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(s.open());
 
     QWidget *reg = s.widget(registerLabel);
     QVERIFY(reg->isVisible());
@@ -203,8 +201,7 @@ void TestAccessibility::marksAreReadAsWords()
     QFETCH(QByteArray, answerCell);
     QFETCH(QString, where);
     const AnyScreen s = makeScreen(screen);
-    s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(s.open());
     auto *label = qobject_cast<QLabel *>(s.widget(mark));
 
     QVERIFY(!announced(label));
@@ -265,8 +262,7 @@ void TestAccessibility::answersAreAnnouncedOnlyWhileShown()
     QFETCH(QByteArray, answer);
     QFETCH(QString, name);
     const AnyScreen s = makeScreen(screen);
-    s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(s.open());
     QWidget *label = s.widget(answer);
 
     s.click("Command1");

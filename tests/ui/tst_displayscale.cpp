@@ -58,8 +58,7 @@ void TestDisplayScale::layout()
     QFETCH(QByteArray, screen);
     QFETCH(QSize, size);
     const AnyScreen s = makeScreen(screen);
-    s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(s.open());
 
     const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
         ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
@@ -265,8 +264,7 @@ void TestDisplayScale::linesDrawn()
 {
     QFETCH(QByteArray, screen);
     const AnyScreen s = makeScreen(screen);
-    s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(s.open());
     const QImage picture = s.window->grab().toImage();
     const qreal scale = picture.devicePixelRatio();
 
