@@ -52,7 +52,10 @@ QWidget *create(
     }
     case Control::Cell: {
         auto *cell = new ::Cell(window);
-        cell->setText(caption);
+        // A new cell is empty already, and setting it empty again still runs the whole edit
+        // machinery (cursor, undo, input method) of every cell on every screen built.
+        if (!caption.isEmpty())
+            cell->setText(caption);
         if (row.look.maxLength > 0)
             cell->setMaxLength(row.look.maxLength);
         cell->setAlignment(alignment(row.look.align, Qt::AlignVCenter));
