@@ -1,5 +1,6 @@
 #include "look.h"
 
+#include <QList>
 #include <QPalette>
 #include <QWidget>
 
@@ -13,10 +14,26 @@ void installSubstitutions()
 
 QFont font(double points, bool bold, bool italic)
 {
+    // A screen asks for the same few fonts a hundred times, and it is built afresh on every
+    // move; one shared font of each kind also lets a widget see at once that the font it is
+    // given is the one it has.
+    struct Known
+    {
+        double points;
+        bool bold;
+        bool italic;
+        QFont font;
+    };
+    static QList<Known> known;
+    for (const Known &k : std::as_const(known)) {
+        if (k.points == points && k.bold == bold && k.italic == italic)
+            return k.font;
+    }
     QFont f(QString::fromUtf8(designFamily));
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);
+    known.append({points, bold, italic, f});
     return f;
 }
 
