@@ -14,7 +14,7 @@ namespace {
 
 Census::Item itemOf(const QWidget *widget)
 {
-    Census::Item item {Census::Other, widget->geometry(), widget->isHidden(), {}};
+    Census::Item item {Census::Other, widget->geometry(), widget->isHidden(), {}, widget->font()};
     if (auto *edit = qobject_cast<const QLineEdit *>(widget)) {
         item.kind = Census::LineEdit;
         item.text = edit->text();
@@ -47,7 +47,7 @@ QString decoded(const QString &text)
 
 Census Census::of(const QWidget *window)
 {
-    Census census {window->windowTitle(), window->size(), {}};
+    Census census {window->windowTitle(), window->size(), window->font(), {}};
     // children() is in stacking order, bottom first.
     for (const QObject *child : window->children()) {
         if (child->isWidgetType())
@@ -84,17 +84,15 @@ const char *Census::kindName(Kind kind)
 
 QString Census::toString() const
 {
-    QStringList parts {
-        QStringLiteral("%1,%2,%3").arg(encoded(title)).arg(size.width()).arg(size.height())};
+    // Joined rather than filled in with arg(): the percent-encoded texts are full of "%8"s.
+    const auto joined = [](const QStringList &fields) { return fields.join(QLatin1Char(',')); };
+    QStringList parts {joined({encoded(title), QString::number(size.width()),
+        QString::number(size.height()), encoded(font.toString())})};
     for (const Item &item : items) {
-        parts << QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
-                     .arg(int(item.kind))
-                     .arg(item.geometry.x())
-                     .arg(item.geometry.y())
-                     .arg(item.geometry.width())
-                     .arg(item.geometry.height())
-                     .arg(int(item.hidden))
-                     .arg(encoded(item.text));
+        parts << joined({QString::number(int(item.kind)), QString::number(item.geometry.x()),
+            QString::number(item.geometry.y()), QString::number(item.geometry.width()),
+            QString::number(item.geometry.height()), QString::number(int(item.hidden)),
+            encoded(item.text), encoded(item.font.toString())});
     }
     return parts.join(QLatin1Char(';'));
 }
@@ -106,22 +104,27 @@ Census Census::fromString(const QString &text)
     const QStringList head = parts.value(0).split(QLatin1Char(','));
     census.title = decoded(head.value(0));
     census.size = QSize(head.value(1).toInt(), head.value(2).toInt());
+    census.font.fromString(decoded(head.value(3)));
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QStringList f = parts[i].split(QLatin1Char(','));
-        if (f.size() != 7)
+        if (f.size() != 8)
             continue;
+        QFont font;
+        font.fromString(decoded(f[7]));
         census.items.append({Kind(qBound(0, f[0].toInt(), int(Other))),
             QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt()), f[5].toInt() != 0,
-            decoded(f[6])});
+            decoded(f[6]), font});
     }
     return census;
 }
 
-std::unique_ptr<QWidget> Census::buildPlainWindow() const
+std::unique_ptr<QWidget> Census::buildPlainWindow(FontChoice fonts) const
 {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(title);
     window->resize(size);
+    if (fonts == ScreenFonts)
+        window->setFont(font);
     for (const Item &item : items) {
         QWidget *widget = nullptr;
         switch (item.kind) {
@@ -150,6 +153,8 @@ std::unique_ptr<QWidget> Census::buildPlainWindow() const
             break;
         }
         widget->setGeometry(item.geometry);
+        if (fonts == ScreenFonts && item.font != font)
+            widget->setFont(item.font);
         if (item.hidden)
             widget->setVisible(false);
     }

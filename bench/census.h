@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -21,10 +22,12 @@ struct Census
         QRect geometry;
         bool hidden;
         QString text;
+        QFont font; // as the widget resolves it; only the screen-font twin uses it
     };
 
     QString title;
     QSize size;
+    QFont font; // the window's
     QList<Item> items;
 
     static Census of(const QWidget *window);
@@ -38,7 +41,13 @@ struct Census
     // The plain twin: a QWidget window of the same size with the same kinds of stock Qt
     // widgets in the same places, with Qt's default style, fonts and colours, no signal
     // connections and no lookup tables. A line is a QFrame line.
-    std::unique_ptr<QWidget> buildPlainWindow() const;
+    //
+    // With `screenFonts` the twin is an extra reference and no longer the plain one: the window
+    // and every widget whose font differs from it get the font the program's widget has, so
+    // that the cost of the design's faces and sizes (font engines, glyphs) is on both sides.
+    // Still no colours, frames, names, accessibility or logic.
+    enum FontChoice { DefaultFonts, ScreenFonts };
+    std::unique_ptr<QWidget> buildPlainWindow(FontChoice fonts = DefaultFonts) const;
 };
 
 // Several windows (the program starts with two), separated by '|'.

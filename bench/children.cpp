@@ -102,15 +102,16 @@ bool programMove(Shell &shell, Screen target)
 }
 
 // The reference move: the plain twin destroyed, built again and shown until it has painted.
-bool plainMove(std::unique_ptr<QWidget> &window, const Census &census)
+bool plainMove(std::unique_ptr<QWidget> &window, const Census &census,
+    Census::FontChoice fonts = Census::DefaultFonts)
 {
     window.reset();
-    window = census.buildPlainWindow();
+    window = census.buildPlainWindow(fonts);
     window->show();
     return FirstPaint({window.get()}).wait();
 }
 
-// --child startup program|plain|empty [census list]
+// --child startup program|plain|plain-fonts|empty [census list]
 int startup(int argc, char **argv, const QStringList &args)
 {
     QApplication app(argc, argv);
@@ -124,12 +125,18 @@ int startup(int argc, char **argv, const QStringList &args)
         say(QStringLiteral("painted %1").arg(monotonicNs()));
         return 0;
     }
-    if (kind == QLatin1String("plain")) {
+    if (kind == QLatin1String("plain") || kind == QLatin1String("plain-fonts")) {
         const QList<Census> windows = censusListFromString(args.value(1));
         if (windows.size() != 2)
             return fail(QStringLiteral("plain start-up needs two window censuses"));
-        std::unique_ptr<QWidget> first = windows[0].buildPlainWindow();
-        std::unique_ptr<QWidget> second = windows[1].buildPlainWindow();
+        Census::FontChoice fonts = Census::DefaultFonts;
+        if (kind == QLatin1String("plain-fonts")) {
+            // The design's face is found through the same substitutions as in the program.
+            Fonts::installSubstitutions();
+            fonts = Census::ScreenFonts;
+        }
+        std::unique_ptr<QWidget> first = windows[0].buildPlainWindow(fonts);
+        std::unique_ptr<QWidget> second = windows[1].buildPlainWindow(fonts);
         first->show();
         second->show();
         if (!FirstPaint({first.get(), second.get()}).wait())
@@ -174,7 +181,8 @@ Spread spread(std::vector<qint64> samples)
     return {at(0.5), at(0.1), at(0.9)};
 }
 
-// --child moves <screen> <count> [variant]: program moves and plain-twin rebuilds, alternately.
+// --child moves <screen> <count> [variant [screen-fonts]]: program moves and plain-twin
+// rebuilds, alternately; with "screen-fonts" the twin has the program's fonts.
 int moves(int argc, char **argv, const QStringList &args)
 {
     QApplication app(argc, argv);
@@ -184,6 +192,9 @@ int moves(int argc, char **argv, const QStringList &args)
     if (!screen || count <= 0)
         return fail(QStringLiteral("moves needs a screen and a count"));
     const QString variant = args.value(2);
+    const Census::FontChoice fonts = args.value(3) == QLatin1String("screen-fonts")
+        ? Census::ScreenFonts
+        : Census::DefaultFonts;
     beforeStart(variant);
     Shell shell;
     if (!startShell(shell, *screen))
@@ -200,7 +211,7 @@ int moves(int argc, char **argv, const QStringList &args)
         const qint64 programNs = monotonicNs() - start;
         afterMove(variant);
         start = monotonicNs();
-        if (!plainMove(plain, census))
+        if (!plainMove(plain, census, fonts))
             return fail(QStringLiteral("the plain window did not paint"));
         const qint64 plainNs = monotonicNs() - start;
         afterMove(variant);

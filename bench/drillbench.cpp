@@ -91,10 +91,12 @@ void startup(const Options &options, const QList<Census> &start)
     const QStringList programArgs {QStringLiteral("startup"), QStringLiteral("program")};
     const QStringList plainArgs {QStringLiteral("startup"), QStringLiteral("plain"), censuses};
     const QStringList emptyArgs {QStringLiteral("startup"), QStringLiteral("empty")};
-    const QList<QStringList> kinds {programArgs, plainArgs, emptyArgs};
-    std::vector<double> times[3];
+    const QStringList fontsArgs {
+        QStringLiteral("startup"), QStringLiteral("plain-fonts"), censuses};
+    const QList<QStringList> kinds {programArgs, plainArgs, emptyArgs, fontsArgs};
+    std::vector<double> times[4];
     for (int round = 0; round < options.rounds; ++round) {
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 4; ++k) {
             qint64 started = 0;
             const QStringList out = runChildProcess(kinds[k], &started);
             const QStringList painted = field(out, QStringLiteral("painted"));
@@ -104,6 +106,7 @@ void startup(const Options &options, const QList<Census> &start)
         }
     }
     const double program = median(times[0]), plain = median(times[1]), empty = median(times[2]);
+    const double fonts = median(times[3]);
     int widgets = 0;
     for (const Census &c : start)
         widgets += int(c.items.size());
@@ -115,6 +118,9 @@ void startup(const Options &options, const QList<Census> &start)
     print("  %-44s %8.1f ms\n", "(b) empty window", empty);
     print("  %-44s %8.2f    target <= 1.10\n", "program / (a)", program / plain);
     print("  %-44s %8.2f\n", "(a) / (b)", plain / empty);
+    print("  extra reference, not a target: (a) with the program's fonts on its widgets\n");
+    print("  %-44s %8.1f ms\n", "(a') plain twins in the screens' fonts", fonts);
+    print("  %-44s %8.2f\n", "program / (a')", program / fonts);
 }
 
 // "move program|plain <median> <p10> <p90> <widgets>" lines of a moves child, by subject.
@@ -123,11 +129,11 @@ struct MoveFigures
     QStringList program, plain;
 };
 
-MoveFigures moveFigures(Screen screen, int count, const char *variant)
+MoveFigures moveFigures(Screen screen, int count, const char *variant, const char *fonts = "")
 {
     MoveFigures figures;
     for (const QString &line : runChildProcess({QStringLiteral("moves"), screenName(screen),
-             QString::number(count), QLatin1String(variant)})) {
+             QString::number(count), QLatin1String(variant), QLatin1String(fonts)})) {
         const QStringList f = line.split(QLatin1Char(' '));
         if (f.size() == 6 && f[0] == QLatin1String("move"))
             (f[1] == QLatin1String("program") ? figures.program : figures.plain) = f.mid(1);
@@ -153,6 +159,15 @@ void moves(const Options &options, Screen screen)
     row(QStringLiteral("(a) plain twin, %1 widgets, destroy + rebuild").arg(normal.plain[4]),
         normal.plain);
     print("  %-44s %8.2f    target <= 1.20 and well under 16 ms\n", "program / (a)", ratio(normal));
+
+    // A second run of its own, so the rows above are measured exactly as before.
+    const MoveFigures fonts = moveFigures(screen, options.moves, "keep", "screen-fonts");
+    if (fonts.program.size() < 5 || fonts.plain.size() < 5)
+        return;
+    print("  extra reference, not a target: a second run against (a) with the program's fonts\n");
+    row(QStringLiteral("program: Shell::moveTo()"), fonts.program);
+    row(QStringLiteral("(a') plain twin in the screen's fonts"), fonts.plain);
+    print("  %-44s %8.2f\n", "program / (a')", ratio(fonts));
 }
 
 struct MemoryRow

@@ -17,7 +17,7 @@ void ColumnScreen::connectColumnControls(
     Q_ASSERT(m_register);
 
     for (int number : keypadOrder) {
-        Cell *cell = m_controls.cell(QStringLiteral("Text%1").arg(number));
+        Cell *cell = m_controls.cell(cellName(number));
         Q_ASSERT(cell);
         m_keypadTargets.append({NumberText(number), cell});
         connect(cell, &Cell::clicked, this, [this, number] { select(number); });
@@ -149,7 +149,7 @@ QStringList cellNames(std::span<const int> numbers)
 {
     QStringList names;
     for (int n : numbers)
-        names.append(QStringLiteral("Text%1").arg(n));
+        names.append(cellName(n));
     return names;
 }
 
@@ -162,7 +162,7 @@ QStringList cellNames(int first, int last)
 {
     QStringList names;
     for (int n = first; n <= last; ++n)
-        names.append(QStringLiteral("Text%1").arg(n));
+        names.append(cellName(n));
     return names;
 }
 

@@ -52,7 +52,10 @@ QWidget *create(
     }
     case Control::Cell: {
         auto *cell = new ::Cell(window);
-        cell->setText(caption);
+        // A new cell is empty already, and setting it empty again still runs the whole edit
+        // machinery (cursor, undo, input method) of every cell on every screen built.
+        if (!caption.isEmpty())
+            cell->setText(caption);
         if (row.look.maxLength > 0)
             cell->setMaxLength(row.look.maxLength);
         cell->setAlignment(alignment(row.look.align, Qt::AlignVCenter));
@@ -127,9 +130,16 @@ HoldButton *Controls::holdButton(const QString &name) const
     return qobject_cast<::HoldButton *>(widget(name));
 }
 
+// Both names are made for every control of every screen built, so they are put together
+// directly rather than through QString::arg's placeholder scan.
 QString elementName(const char *arrayName, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(arrayName)).arg(index);
+    return QLatin1String(arrayName) + u'(' + QString::number(index) + u')';
+}
+
+QString cellName(int number)
+{
+    return QLatin1String("Text") + QString::number(number);
 }
 
 void setUpWindow(QWidget *window, const WindowSpec &spec, bool controlBox)
@@ -160,7 +170,7 @@ void buildUnits(QWidget *window, Controls &controls, std::span<const Control> ro
             if (row.name[0] != '\0')
                 name = elementName(row.name, i);
             else if (number != cellNumbers.end())
-                name = QStringLiteral("Text%1").arg(*number++);
+                name = cellName(*number++);
             controls.add(create(window, row, name, origins[i], i + 1));
         }
     }

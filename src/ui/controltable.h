@@ -69,6 +69,8 @@ private:
 
 // The name of element `index` of a control array.
 QString elementName(const char *arrayName, int index);
+// The name of answer cell `number`: "Text<number>".
+QString cellName(int number);
 
 // Sets a window up as the design gives it: name, caption, client size, background, the
 // windows' default font, and a title bar without a control box when `controlBox` is false.

@@ -4,7 +4,8 @@ class QWidget;
 
 // What assistive technology says for a control whose caption alone would not tell a child who
 // cannot see the screen what it is. `words` and `description` may hold "%1", the number
-// (from 1) of the problem or row the control belongs to.
+// (from 1) of the problem or row the control belongs to. Both are string literals of the
+// control tables: applySpoken() keeps what it made of them by their address.
 struct Spoken
 {
     enum Reading {
