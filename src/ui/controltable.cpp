@@ -142,13 +142,13 @@ QString cellName(int number)
     return QLatin1String("Text") + QString::number(number);
 }
 
-void setUpWindow(QWidget *window, const WindowSpec &spec, bool controlBox)
+void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox)
 {
-    window->setObjectName(QLatin1String(spec.name));
-    window->setWindowTitle(QString::fromUtf8(spec.caption));
-    window->setFixedSize(Twips::size(spec.width, spec.height));
+    window->setObjectName(QLatin1String(design.name));
+    window->setWindowTitle(QString::fromUtf8(design.caption));
+    window->setFixedSize(Twips::size(design.width, design.height));
     window->setFont(Fonts::windowDefault());
-    applyLook(window, Look {.background = spec.background});
+    applyLook(window, Look {.background = design.background});
     installSpokenReadings();
     if (!controlBox)
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
