@@ -21,3 +21,18 @@ void Cell::mouseReleaseEvent(QMouseEvent *event)
     if (wasPressed && rect().contains(event->position().toPoint()))
         emit clicked();
 }
+
+void Cell::focusOutEvent(QFocusEvent *event)
+{
+    const int start = selectionStart();
+    const int length = selectionLength();
+    const bool caretAtStart = hasSelectedText() && cursorPosition() == start;
+    QLineEdit::focusOutEvent(event);
+    if (length > 0 && !hasSelectedText()) {
+        // QLineEdit drops the selection on leaving; put it back as it was, caret end included.
+        if (caretAtStart)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
+    }
+}

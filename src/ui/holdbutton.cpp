@@ -6,11 +6,11 @@ HoldButton::HoldButton(QWidget *parent)
     : Button(parent)
 { }
 
+// Every press shows and every release hides, whichever button it is: letting go of one of two
+// held buttons ends the hold as well.
 void HoldButton::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_held)
-        return; // a second mouse button pressed during the hold
     m_held = true;
     setDown(true);
     emit held();
@@ -19,9 +19,7 @@ void HoldButton::mousePressEvent(QMouseEvent *event)
 void HoldButton::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    // The hold ends when the last mouse button comes up.
-    if (event->buttons() == Qt::NoButton)
-        release();
+    release();
 }
 
 void HoldButton::changeEvent(QEvent *event)

@@ -19,6 +19,7 @@ private slots:
 
     void keypadStartsOnOnesOfFirstProblem();
     void keypadFollowsClickedCell();
+    void keypadReplacesSelection_data();
     void keypadReplacesSelection();
     void keypadIgnoresOperandClicksAndTabbing();
     void keypadClearOnEmptyCell();
@@ -35,6 +36,7 @@ private slots:
     void revealWhileHeld();
     void revealIgnoresKeyboardAndDisabled();
     void revealShowsLastGrading();
+    void revealEndsWithEitherOfTwoButtons();
 
 private:
     QString marks() const
@@ -119,16 +121,33 @@ void TestForm3::keypadFollowsClickedCell()
     QVERIFY(cell("Text6")->text().isEmpty());
 }
 
+void TestForm3::keypadReplacesSelection_data()
+{
+    QTest::addColumn<QString>("clickedBetween"); // a control that takes the focus, or none
+
+    QTest::newRow("straight to the key") << QString();
+    QTest::newRow("an operand cell in between") << "Text1(0)";
+    QTest::newRow("さいてんする in between") << "Command1";
+}
+
 void TestForm3::keypadReplacesSelection()
 {
+    QFETCH(QString, clickedBetween);
+
     click("Text19");
     click("Command17");
     // Select the digit with the mouse, as a child would drag over it.
     Cell *target = cell("Text19");
     QTest::mouseDClick(target, Qt::LeftButton);
     QVERIFY(target->hasSelectedText());
+    if (!clickedBetween.isEmpty()) {
+        click(clickedBetween);
+        QVERIFY(!target->hasFocus());
+        QVERIFY(target->hasSelectedText());
+    }
     click("Command25");
     QCOMPARE(target->text(), QStringLiteral("9"));
+    QVERIFY(target->hasFocus());
 }
 
 void TestForm3::keypadIgnoresOperandClicksAndTabbing()
@@ -334,6 +353,19 @@ void TestForm3::revealWhileHeld()
     QTest::mouseRelease(reveal, mouseButton);
     for (int i = 0; i < 6; ++i)
         QVERIFY(!label(QStringLiteral("Label9(%1)").arg(i))->isVisible());
+}
+
+void TestForm3::revealEndsWithEitherOfTwoButtons()
+{
+    click("Command1");
+    QPushButton *reveal = button("Command2");
+    QTest::mousePress(reveal, Qt::LeftButton);
+    QTest::mousePress(reveal, Qt::RightButton);
+    QVERIFY(label("Label9(0)")->isVisible());
+    QTest::mouseRelease(reveal, Qt::RightButton);
+    QVERIFY(!label("Label9(0)")->isVisible());
+    QTest::mouseRelease(reveal, Qt::LeftButton);
+    QVERIFY(!label("Label9(0)")->isVisible());
 }
 
 void TestForm3::revealIgnoresKeyboardAndDisabled()
