@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int Runs = 9;
-constexpr int WaitMs = 60000;
+constexpr int runs = 9;
+constexpr int waitMs = 60000;
 
 struct Sample
 {
@@ -32,7 +32,7 @@ Sample runOnce(const QString &program, const QStringList &args, const QByteArray
         process.write(input);
     Sample sample;
     QByteArray output;
-    while (process.waitForReadyRead(WaitMs)) {
+    while (process.waitForReadyRead(waitMs)) {
         output += process.readAllStandardOutput();
         const qsizetype at = output.indexOf(marker);
         if (at >= 0 && output.indexOf('\n', at) >= 0) {
@@ -43,7 +43,7 @@ Sample runOnce(const QString &program, const QStringList &args, const QByteArray
         }
     }
     process.closeWriteChannel();
-    if (!process.waitForFinished(WaitMs)) {
+    if (!process.waitForFinished(waitMs)) {
         process.kill();
         process.waitForFinished();
     }
@@ -61,7 +61,7 @@ void report(const char *what, const QString &program, const QStringList &args,
 {
     runOnce(program, args, input, marker); // warms the file cache
     std::vector<double> ms, mb;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const Sample s = runOnce(program, args, input, marker);
         ms.push_back(s.ms);
         mb.push_back(s.megabytes);
@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
     const QString probe = QStringLiteral(BROWSER_PROBE_PATH);
     const QString probeWebEngine = QStringLiteral(BROWSER_PROBE_WEBENGINE_PATH);
     std::printf(
-        "window of 100 widgets, start to first paint (median of %d runs), resident memory\n", Runs);
+        "window of 100 widgets, start to first paint (median of %d runs), resident memory\n", runs);
     report("plain (what the drill program is)", probe, {});
     report("plain + HomepageLauncher constructed", probe, {QStringLiteral("--launcher")});
     report("plain + Qt::AA_ShareOpenGLContexts", probe, {QStringLiteral("--share-contexts")});

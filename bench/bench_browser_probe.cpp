@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int Rows = 20;
+constexpr int rows = 20;
 
 class ProbeWindow : public QWidget
 {
@@ -22,7 +22,7 @@ public:
     ProbeWindow()
     {
         auto *grid = new QGridLayout(this);
-        for (int row = 0; row < Rows; ++row) {
+        for (int row = 0; row < rows; ++row) {
             grid->addWidget(new QLabel(QString::number(row), this), row, 0);
             grid->addWidget(new QLineEdit(this), row, 1);
             grid->addWidget(new QLineEdit(this), row, 2);

@@ -8,8 +8,8 @@
 #include <QProcess>
 
 namespace {
-constexpr int QuitWaitMs = 3000;
-constexpr int KillWaitMs = 1000;
+constexpr int quitWaitMs = 3000;
+constexpr int killWaitMs = 1000;
 
 // Beside the program in a build folder; in the libexec folder once installed.
 QString defaultHelperProgram()
@@ -57,9 +57,9 @@ void HomepageLauncher::closeAll()
         return;
     m_helper->write("quit\n");
     m_helper->closeWriteChannel();
-    if (!m_helper->waitForFinished(QuitWaitMs)) {
+    if (!m_helper->waitForFinished(quitWaitMs)) {
         m_helper->kill();
-        m_helper->waitForFinished(KillWaitMs);
+        m_helper->waitForFinished(killWaitMs);
     }
     setWindowCount(0);
 }

@@ -19,8 +19,8 @@
 #include <QWebEngineView>
 
 namespace {
-constexpr int LoadTimeoutMs = 30000;
-const char *const Busy = "作業中...";
+constexpr int loadTimeoutMs = 30000;
+const char *const busyCaption = "作業中...";
 }
 
 class TestFrmBrowser : public QObject
@@ -241,12 +241,12 @@ void TestFrmBrowser::captionSequence()
     w->setStartingAddress(page("Hello"));
     QCOMPARE(w->windowTitle(), QString());
     w->show();
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Hello"), LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Hello"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QStringList seen;
     for (const QList<QVariant> &args : std::as_const(captions))
         seen << args.at(0).toString();
-    QCOMPARE(seen, QStringList({QString::fromUtf8(Busy), QStringLiteral("Hello")}));
+    QCOMPARE(seen, QStringList({QString::fromUtf8(busyCaption), QStringLiteral("Hello")}));
     QCOMPARE(addressBox(w)->currentText(), page("Hello"));
     QCOMPARE(items(w), QStringList {page("Hello")});
 }
@@ -255,7 +255,7 @@ void TestFrmBrowser::bundledHomepageWorksOffline()
 {
     FrmBrowser *w = openWindow(QStringLiteral("qrc:/homepage/index.html"));
     QTRY_COMPARE_WITH_TIMEOUT(
-        w->windowTitle(), QStringLiteral("さんすうドリルのホームページ"), LoadTimeoutMs);
+        w->windowTitle(), QStringLiteral("さんすうドリルのホームページ"), loadTimeoutMs);
     QCOMPARE(items(w), QStringList {QStringLiteral("qrc:/homepage/index.html")});
 }
 
@@ -263,8 +263,8 @@ void TestFrmBrowser::redirectPutsNewAddressOnTop()
 {
     const QString start = m_server.address(QStringLiteral("/redirect/Landing"));
     FrmBrowser *w = openWindow(start);
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Landing"), LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Landing"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QCOMPARE(items(w), QStringList({page("Landing"), start}));
     QCOMPARE(addressBox(w)->currentIndex(), 0);
     QCOMPARE(addressBox(w)->currentText(), page("Landing"));
@@ -273,30 +273,30 @@ void TestFrmBrowser::redirectPutsNewAddressOnTop()
 void TestFrmBrowser::slowPageShowsBusyCaption()
 {
     FrmBrowser *w = openWindow(page("First"));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, m_server.address(QStringLiteral("/slow/Slow")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, LoadTimeoutMs);
-    QCOMPARE(w->windowTitle(), QString::fromUtf8(Busy));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, loadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QString::fromUtf8(busyCaption));
     QVERIFY(timer(w)->isActive());
     m_server.release();
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Slow"), LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Slow"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QCOMPARE(w->windowTitle(), QStringLiteral("Slow"));
 }
 
 void TestFrmBrowser::stopEndsBusyCaption()
 {
     FrmBrowser *w = openWindow(page("First"));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, m_server.address(QStringLiteral("/slow/Stopped")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, LoadTimeoutMs);
-    QCOMPARE(w->windowTitle(), QString::fromUtf8(Busy));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, loadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QString::fromUtf8(busyCaption));
 
     QTest::mouseClick(button(w, "Stop"), Qt::LeftButton);
     QVERIFY(!timer(w)->isActive());
     QCOMPARE(w->windowTitle(), view(w)->title());
-    QVERIFY(w->windowTitle() != QString::fromUtf8(Busy));
-    QTRY_VERIFY_WITH_TIMEOUT(!view(w)->page()->isLoading(), LoadTimeoutMs);
+    QVERIFY(w->windowTitle() != QString::fromUtf8(busyCaption));
+    QTRY_VERIFY_WITH_TIMEOUT(!view(w)->page()->isLoading(), loadTimeoutMs);
     m_server.release();
     QCOMPARE(w->windowTitle(), QStringLiteral("First"));
     QCOMPARE(view(w)->url().toString(), page("First"));
@@ -318,12 +318,12 @@ void TestFrmBrowser::failingAddressGivesErrorPage()
 {
     QFETCH(QString, address);
     FrmBrowser *w = openWindow(page("First"));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QSignalSpy finished(view(w)->page(), &QWebEnginePage::loadFinished);
     typeAddress(w, address);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, loadTimeoutMs);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), view(w)->title());
     QCOMPARE(items(w).first(), view(w)->url().toString());
@@ -350,14 +350,14 @@ void TestFrmBrowser::oddTextNeverBreaksTheWindow()
 {
     QFETCH(QString, text);
     FrmBrowser *w = openWindow(page("First"));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, text);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
-    QVERIFY(w->windowTitle() != QString::fromUtf8(Busy));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QVERIFY(w->windowTitle() != QString::fromUtf8(busyCaption));
     QCOMPARE(w->windowTitle(), view(w)->title());
     // and the window still works
     typeAddress(w, page("After"));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
     QCOMPARE(items(w).first(), page("After"));
 }
 
@@ -379,12 +379,12 @@ void TestFrmBrowser::addressListOrder()
     QFETCH(QStringList, visits);
     QFETCH(QStringList, expected);
     FrmBrowser *w = openWindow(page(visits.first()));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), visits.first(), LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), visits.first(), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     for (const QString &name : visits.mid(1)) {
         typeAddress(w, page(name));
-        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), name, LoadTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), name, loadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     }
     QStringList expectedAddresses;
     for (const QString &name : std::as_const(expected))
@@ -398,16 +398,16 @@ void TestFrmBrowser::enterOnListedAddressNavigatesOnce()
 {
     const QString a = path("EnterA"), b = path("EnterB");
     FrmBrowser *w = openWindow(m_server.address(a));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, m_server.address(b));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("EnterB"), LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("EnterB"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
 
     QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
     // The text is that of an item further down the list.
     typeAddress(w, m_server.address(a));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("EnterA"), LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("EnterA"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QCOMPARE(started.size(), 1);
     QCOMPARE(m_server.requests(a), 2);
     QCOMPARE(items(w), QStringList({m_server.address(a), m_server.address(b)}));
@@ -417,9 +417,9 @@ void TestFrmBrowser::leavingTheBoxDoesNotNavigate()
 {
     const QString a = path("LeaveA");
     FrmBrowser *w = openWindow(m_server.address(a));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, page("LeaveB"));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
 
     QLineEdit *edit = addressBox(w)->lineEdit();
     edit->setFocus();
@@ -452,11 +452,11 @@ void TestFrmBrowser::choosingFromTheList()
     QFETCH(QString, chosen);
     QFETCH(QStringList, expected);
     FrmBrowser *w = openWindow(page("A"));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     for (const char *name : {"B", "C"}) {
         typeAddress(w, page(QString::fromLatin1(name)));
-        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString::fromLatin1(name), LoadTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString::fromLatin1(name), loadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     }
     const int before = m_server.requests(path(chosen));
     QComboBox *box = addressBox(w);
@@ -471,8 +471,8 @@ void TestFrmBrowser::choosingFromTheList()
         QTest::keyClick(box->lineEdit(), Qt::Key_Down);
     }
     QVERIFY(timer(w)->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), chosen, LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), chosen, loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QCOMPARE(m_server.requests(path(chosen)), before + 1);
     QStringList expectedAddresses;
     for (const QString &name : std::as_const(expected))
@@ -489,11 +489,11 @@ void TestFrmBrowser::ownListRewriteNeverNavigates()
     QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
     w->setStartingAddress(m_server.address(path("OwnA")));
     w->show();
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, m_server.address(path("OwnB")));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, m_server.address(path("OwnA")));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QCOMPARE(started.size(), 3);
     QCOMPARE(m_server.requests(path("OwnA")), 2);
     QCOMPARE(m_server.requests(path("OwnB")), 1);
@@ -502,10 +502,10 @@ void TestFrmBrowser::ownListRewriteNeverNavigates()
 void TestFrmBrowser::moveInsidePageGoesOnTheList()
 {
     FrmBrowser *w = openWindow(page("Anchors"));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     view(w)->page()->runJavaScript(QStringLiteral("location.hash = 'part2'"));
     QTRY_COMPARE_WITH_TIMEOUT(
-        items(w).first(), page("Anchors") + QStringLiteral("#part2"), LoadTimeoutMs);
+        items(w).first(), page("Anchors") + QStringLiteral("#part2"), loadTimeoutMs);
     QCOMPARE(items(w), QStringList({page("Anchors") + QStringLiteral("#part2"), page("Anchors")}));
     QCOMPARE(addressBox(w)->currentText(), items(w).first());
     QCOMPARE(w->windowTitle(), QStringLiteral("Anchors"));
@@ -518,32 +518,32 @@ void TestFrmBrowser::toolBarNavigation()
     w->setSearchAddress(QUrl(page("Search")));
     w->setStartingAddress(page("Start"));
     w->show();
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
 
     struct Step
     {
         const char *key;
         const char *caption;
     };
-    constexpr Step Steps[] = {
+    constexpr Step steps[] = {
         {   "Home",   "Home"},
         { "Search", "Search"},
         {   "Back",   "Home"},
         {   "Back",  "Start"},
         {"Forward",   "Home"},
     };
-    for (const Step &step : Steps) {
+    for (const Step &step : steps) {
         QTest::mouseClick(button(w, step.key), Qt::LeftButton);
         QVERIFY2(timer(w)->isActive(), step.key);
         QTRY_COMPARE_WITH_TIMEOUT(
-            w->windowTitle(), QString::fromLatin1(step.caption), LoadTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+            w->windowTitle(), QString::fromLatin1(step.caption), loadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     }
     // Back and Forward may be served from the cache; a refresh always asks the server again.
     const int homeRequests = m_server.requests(path("Home"));
     QTest::mouseClick(button(w, "Refresh"), Qt::LeftButton);
     QVERIFY(timer(w)->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QCOMPARE(w->windowTitle(), QStringLiteral("Home"));
     QCOMPARE(m_server.requests(path("Home")), homeRequests + 1);
     QCOMPARE(items(w), QStringList({page("Home"), page("Start"), page("Search")}));
@@ -553,8 +553,8 @@ void TestFrmBrowser::twoIndependentWindows()
 {
     QPointer<FrmBrowser> first = openWindow(page("One"));
     QPointer<FrmBrowser> second = openWindow(page("Two"));
-    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QStringLiteral("One"), LoadTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(second->windowTitle(), QStringLiteral("Two"), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QStringLiteral("One"), loadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(second->windowTitle(), QStringLiteral("Two"), loadTimeoutMs);
     QCOMPARE(items(first), QStringList {page("One")});
     QCOMPARE(items(second), QStringList {page("Two")});
 
@@ -562,7 +562,7 @@ void TestFrmBrowser::twoIndependentWindows()
     QTRY_VERIFY(first.isNull());
     QVERIFY(second->isVisible());
     typeAddress(second, page("Three"));
-    QTRY_COMPARE_WITH_TIMEOUT(second->windowTitle(), QStringLiteral("Three"), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(second->windowTitle(), QStringLiteral("Three"), loadTimeoutMs);
     QCOMPARE(items(second), QStringList({page("Three"), page("Two")}));
 }
 
@@ -595,7 +595,7 @@ void TestFrmBrowser::resizeLayout()
     w->resize(436, 335);
     QTRY_COMPARE(view(w)->size(), QSize(429, 247));
     QCOMPARE(addressBox(w)->width(), 429);
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Sized"), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Sized"), loadTimeoutMs);
 }
 
 void TestFrmBrowser::minimiseAndRestore()
@@ -607,31 +607,31 @@ void TestFrmBrowser::minimiseAndRestore()
     w->showNormal();
     QTRY_VERIFY(!w->isMinimized());
     QCOMPARE(view(w)->geometry(), QRect(3, 81, 429, 247));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Small"), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Small"), loadTimeoutMs);
 }
 
 void TestFrmBrowser::downloadsAreRefused()
 {
     FrmBrowser *w = openWindow(page("First"));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QSignalSpy requested(BrowserEngine::profile(), &QWebEngineProfile::downloadRequested);
     typeAddress(w, m_server.address(QStringLiteral("/download")));
-    QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, loadTimeoutMs);
     auto *download = requested.at(0).at(0).value<QWebEngineDownloadRequest *>();
     QCOMPARE(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QCOMPARE(w->windowTitle(), QStringLiteral("First"));
 }
 
 void TestFrmBrowser::scriptPopupIsDropped()
 {
     FrmBrowser *w = openWindow(m_server.address(QStringLiteral("/popup")));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Opener"), LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Opener"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     const int windows = visibleWindowCount();
     // Give a pop-up every chance to show: one more full navigation.
     typeAddress(w, page("After"));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
     QCOMPARE(m_server.requests(path("Popup")), 0);
     QCOMPARE(visibleWindowCount(), windows);
     QCOMPARE(findBrowserWindows().size(), 1);
@@ -641,13 +641,13 @@ void TestFrmBrowser::clickedNewWindowLinkOpensHere()
 {
     FrmBrowser *w = openWindow(m_server.address(QStringLiteral("/link")));
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Links"), LoadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Links"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     const int windows = visibleWindowCount();
     QWidget *surface = view(w)->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Linked"), LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Linked"), loadTimeoutMs);
     QCOMPARE(items(w).first(), page("Linked"));
     QCOMPARE(visibleWindowCount(), windows);
     QCOMPARE(findBrowserWindows().size(), 1);

@@ -9,7 +9,7 @@
 #include <sys/types.h>
 
 namespace {
-constexpr int StartTimeoutMs = 30000;
+constexpr int startTimeoutMs = 30000;
 
 bool processExists(qint64 pid)
 {
@@ -43,7 +43,7 @@ void TestHomepageLauncher::drillSideNeverLoadsTheEngine()
     HomepageLauncher launcher;
     launcher.setHelperProgram(helper());
     launcher.open(HomepageLauncher::homepageAddress());
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, startTimeoutMs);
     QFile maps(QStringLiteral("/proc/self/maps"));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
@@ -65,10 +65,10 @@ void TestHomepageLauncher::eachOpenGivesAnotherWindow()
     launcher.open(HomepageLauncher::homepageAddress());
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened.at(1).at(0).toString(), HomepageLauncher::homepageAddress());
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 2, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 2, startTimeoutMs);
     const qint64 pid = launcher.helperProcessId();
     launcher.open(HomepageLauncher::homepageAddress());
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 3, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 3, startTimeoutMs);
     // one helper for them all
     QCOMPARE(launcher.helperProcessId(), pid);
 }
@@ -79,7 +79,7 @@ void TestHomepageLauncher::closeAllEndsEveryWindow()
     launcher.setHelperProgram(helper());
     launcher.open(HomepageLauncher::homepageAddress());
     launcher.open(HomepageLauncher::homepageAddress());
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 2, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 2, startTimeoutMs);
     const qint64 pid = launcher.helperProcessId();
     QVERIFY(processExists(pid));
 
@@ -90,7 +90,7 @@ void TestHomepageLauncher::closeAllEndsEveryWindow()
 
     // and the next press works again
     launcher.open(HomepageLauncher::homepageAddress());
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, startTimeoutMs);
 }
 
 void TestHomepageLauncher::killedHelperLeavesTheCallerAndRestarts()
@@ -99,15 +99,15 @@ void TestHomepageLauncher::killedHelperLeavesTheCallerAndRestarts()
     launcher.setHelperProgram(helper());
     QSignalSpy counts(&launcher, &HomepageLauncher::windowCountChanged);
     launcher.open(HomepageLauncher::homepageAddress());
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, startTimeoutMs);
     const qint64 crashed = launcher.helperProcessId();
 
     QCOMPARE(::kill(pid_t(crashed), SIGKILL), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 0, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 0, startTimeoutMs);
     QCOMPARE(counts.last().at(0).toInt(), 0);
 
     launcher.open(HomepageLauncher::homepageAddress());
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, startTimeoutMs);
     QVERIFY(launcher.helperProcessId() != crashed);
 }
 
@@ -118,7 +118,7 @@ void TestHomepageLauncher::destructionEndsTheHelper()
         HomepageLauncher launcher;
         launcher.setHelperProgram(helper());
         launcher.open(HomepageLauncher::homepageAddress());
-        QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, StartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, startTimeoutMs);
         pid = launcher.helperProcessId();
     }
     QVERIFY(!processExists(pid));
@@ -142,11 +142,11 @@ void TestHomepageLauncher::helperEndsWhenItsChannelCloses()
     connect(&process, &QProcess::readyReadStandardOutput, this,
         [&] { reports += process.readAllStandardOutput(); });
     process.start(helper(), {});
-    QVERIFY(process.waitForStarted(StartTimeoutMs));
+    QVERIFY(process.waitForStarted(startTimeoutMs));
     process.write("open qrc%3A%2Fhomepage%2Findex.html\nopen about%3Ablank\n");
-    QTRY_COMPARE_WITH_TIMEOUT(reports, QByteArray("windows 1\nwindows 2\n"), StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(reports, QByteArray("windows 1\nwindows 2\n"), startTimeoutMs);
     process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(StartTimeoutMs));
+    QVERIFY(process.waitForFinished(startTimeoutMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 }
@@ -156,9 +156,9 @@ void TestHomepageLauncher::addressWithLineBreakStaysOneCommand()
     HomepageLauncher launcher;
     launcher.setHelperProgram(helper());
     launcher.open(QStringLiteral("about:blank\nopen about:blank"));
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, startTimeoutMs);
     launcher.open(QStringLiteral("about:blank"));
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 2, StartTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 2, startTimeoutMs);
 }
 
 QTEST_GUILESS_MAIN(TestHomepageLauncher)

@@ -3,6 +3,7 @@
 #include "browseraddresses.h"
 #include "browserengine.h"
 #include "toolbaricons.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,40 +21,31 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-constexpr int pixels(int twips)
-{
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
-
 struct TwipsRect
 {
     int left, top, width, height;
-    constexpr QRect toPixels() const
-    {
-        return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
-    }
+    QRect toPixels() const { return Twips::rect(left, top, width, height); }
 };
 
 // Window and controls in twips, as designed; the two bars are as wide as the window.
-constexpr TwipsRect WindowPlace = {3060, 3450, 6540, 5025};
-constexpr TwipsRect ToolBarPlace = {0, 0, 0, 540};
-constexpr TwipsRect AddressBarPlace = {0, 540, 0, 675};
-constexpr TwipsRect AddressLabelPlace = {45, 60, 3075, 255};
-constexpr TwipsRect AddressBoxPlace = {45, 300, 3795, 300};
-constexpr TwipsRect WebViewPlace = {50, 1215, 5393, 3734};
-constexpr int AddressBoxLoadedLeft = 50;
-constexpr int AddressBoxGap = 15;
-constexpr int SideMargins = 100;
-constexpr int BottomMargin = 100;
+constexpr TwipsRect windowPlace = {3060, 3450, 6540, 5025};
+constexpr TwipsRect toolBarPlace = {0, 0, 0, 540};
+constexpr TwipsRect addressBarPlace = {0, 540, 0, 675};
+constexpr TwipsRect addressLabelPlace = {45, 60, 3075, 255};
+constexpr TwipsRect addressBoxPlace = {45, 300, 3795, 300};
+constexpr TwipsRect webViewPlace = {50, 1215, 5393, 3734};
+constexpr int addressBoxLoadedLeft = 50;
+constexpr int addressBoxGap = 15;
+constexpr int sideMargins = 100;
+constexpr int bottomMargin = 100;
 
-constexpr int PollIntervalMs = 5;
+constexpr int pollIntervalMs = 5;
 // A navigation the engine has not begun after this many ticks (2 s) was dropped by it.
-constexpr int PendingTicksLimit = 400;
+constexpr int pendingTicksLimit = 400;
 // Chromium drops longer addresses without starting a load.
-constexpr qsizetype MaxAddressLength = 2 * 1024 * 1024;
+constexpr qsizetype maxAddressLength = 2 * 1024 * 1024;
 
-constexpr int IconSize = 24;
+constexpr int toolIconSize = 24;
 
 struct ToolButton
 {
@@ -62,7 +54,7 @@ struct ToolButton
     const char *themeIcon;
 };
 
-constexpr ToolButton ToolButtons[] = {
+constexpr ToolButton toolButtons[] = {
     {   "Back",    "戻る",  "go-previous"},
     {"Forward",    "進む",      "go-next"},
     {   "Stop",    "中止", "process-stop"},
@@ -83,7 +75,7 @@ bool engineStartsLoad(const QUrl &address)
     // past Chromium's limit ever raises a load, so the window does not ask for them.
     return address.isValid() && !address.isEmpty()
         && address.scheme() != QLatin1String("javascript")
-        && address.toEncoded().size() <= MaxAddressLength;
+        && address.toEncoded().size() <= maxAddressLength;
 }
 
 }
@@ -96,7 +88,7 @@ FrmBrowser::FrmBrowser(QWidget *parent)
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
-    const QRect place = WindowPlace.toPixels();
+    const QRect place = windowPlace.toPixels();
     move(place.topLeft());
     resize(place.size());
 
@@ -106,7 +98,7 @@ FrmBrowser::FrmBrowser(QWidget *parent)
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("timTimer"));
-    m_timer->setInterval(PollIntervalMs);
+    m_timer->setInterval(pollIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &FrmBrowser::poll);
 }
 
@@ -116,9 +108,9 @@ QToolBar *FrmBrowser::createToolBar()
     toolBar->setObjectName(QStringLiteral("tbToolBar"));
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
-    toolBar->setIconSize(QSize(IconSize, IconSize));
-    toolBar->setGeometry(ToolBarPlace.toPixels().adjusted(0, 0, width(), 0));
-    for (const ToolButton &button : ToolButtons) {
+    toolBar->setIconSize(QSize(toolIconSize, toolIconSize));
+    toolBar->setGeometry(toolBarPlace.toPixels().adjusted(0, 0, width(), 0));
+    for (const ToolButton &button : toolButtons) {
         const QString key = QString::fromLatin1(button.key);
         QAction *action = toolBar->addAction(
             QIcon::fromTheme(QString::fromLatin1(button.themeIcon), drawnToolbarIcon(key)),
@@ -137,15 +129,15 @@ QWidget *FrmBrowser::createAddressBar()
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("picAddress"));
-    bar->setGeometry(AddressBarPlace.toPixels().adjusted(0, 0, width(), 0));
+    bar->setGeometry(addressBarPlace.toPixels().adjusted(0, 0, width(), 0));
 
     m_addressLabel = new QLabel(QStringLiteral("ｱﾄﾞﾚｽ(&A):"), bar);
     m_addressLabel->setObjectName(QStringLiteral("lblAddress"));
-    m_addressLabel->setGeometry(AddressLabelPlace.toPixels());
+    m_addressLabel->setGeometry(addressLabelPlace.toPixels());
 
     m_addressBox = new QComboBox(bar);
     m_addressBox->setObjectName(QStringLiteral("cboAddress"));
-    m_addressBox->setGeometry(AddressBoxPlace.toPixels());
+    m_addressBox->setGeometry(addressBoxPlace.toPixels());
     m_addressBox->setEditable(true);
     // The window alone keeps the list: typing never adds to it or completes from it.
     m_addressBox->setInsertPolicy(QComboBox::NoInsert);
@@ -168,7 +160,7 @@ QWebEngineView *FrmBrowser::createWebView()
     auto *view = new QWebEngineView(this);
     view->setObjectName(QStringLiteral("brwWebBrowser"));
     view->setPage(new QWebEnginePage(BrowserEngine::profile(), view));
-    view->setGeometry(WebViewPlace.toPixels());
+    view->setGeometry(webViewPlace.toPixels());
     QWebEnginePage *page = view->page();
     // The engine's loading flag drops a moment before it reports the end of the load; the
     // window stays busy until that report, which is what updates the address list.
@@ -204,8 +196,8 @@ void FrmBrowser::load()
 {
     m_toolBar->update();
     layOut();
-    m_addressBox->move(pixels(AddressBoxLoadedLeft),
-        m_addressLabel->y() + m_addressLabel->height() + pixels(AddressBoxGap));
+    m_addressBox->move(Twips::px(addressBoxLoadedLeft),
+        m_addressLabel->y() + m_addressLabel->height() + Twips::px(addressBoxGap));
     if (m_startingAddress.isEmpty())
         return;
     m_addressBox->setEditText(m_startingAddress);
@@ -228,23 +220,23 @@ void FrmBrowser::layOut()
 
     // A step whose size would be negative (a window smaller than its margins, or minimised)
     // is skipped; the next resize lays the window out again.
-    const int widthTwips = width() * TwipsPerPixel;
-    const int heightTwips = height() * TwipsPerPixel;
-    const int boxWidth = widthTwips - SideMargins;
+    const int widthTwips = width() * Twips::perPixel;
+    const int heightTwips = height() * Twips::perPixel;
+    const int boxWidth = widthTwips - sideMargins;
     if (boxWidth >= 0)
-        m_addressBox->resize(pixels(boxWidth), m_addressBox->height());
-    const int viewWidth = widthTwips - SideMargins;
+        m_addressBox->resize(Twips::px(boxWidth), m_addressBox->height());
+    const int viewWidth = widthTwips - sideMargins;
     if (viewWidth >= 0)
-        m_view->resize(pixels(viewWidth), m_view->height());
+        m_view->resize(Twips::px(viewWidth), m_view->height());
     const int viewHeight
-        = heightTwips - (AddressBarPlace.top + AddressBarPlace.height) - BottomMargin;
+        = heightTwips - (addressBarPlace.top + addressBarPlace.height) - bottomMargin;
     if (viewHeight >= 0)
-        m_view->resize(m_view->width(), pixels(viewHeight));
+        m_view->resize(m_view->width(), Twips::px(viewHeight));
 }
 
 void FrmBrowser::poll()
 {
-    if (m_requestPending && ++m_pendingTicks > PendingTicksLimit)
+    if (m_requestPending && ++m_pendingTicks > pendingTicksLimit)
         m_requestPending = false;
     if (isBusy()) {
         setWindowTitle(busyCaption());
@@ -262,7 +254,7 @@ void FrmBrowser::buttonClick(const QString &key)
         const char *key;
         void (FrmBrowser::*run)();
     };
-    static constexpr Action Actions[] = {
+    static constexpr Action buttonActions[] = {
         {   "Back",    &FrmBrowser::goBack},
         {"Forward", &FrmBrowser::goForward},
         {"Refresh",   &FrmBrowser::refresh},
@@ -270,7 +262,7 @@ void FrmBrowser::buttonClick(const QString &key)
         { "Search",  &FrmBrowser::goSearch},
         {   "Stop",      &FrmBrowser::stop},
     };
-    for (const Action &action : Actions) {
+    for (const Action &action : buttonActions) {
         if (key == QLatin1String(action.key)) {
             (this->*action.run)();
             return;

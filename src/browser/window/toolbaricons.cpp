@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int Size = 24;
+constexpr int canvasSize = 24;
 
 // Outlines on the 24 x 24 grid.
-constexpr QPointF BackArrow[] = {
+constexpr QPointF backArrow[] = {
     { 3, 12},
     {11,  4},
     {11,  9},
@@ -18,7 +18,7 @@ constexpr QPointF BackArrow[] = {
     {11, 15},
     {11, 20}
 };
-constexpr QPointF House[] = {
+constexpr QPointF house[] = {
     {12,  3},
     {22, 12},
     {19, 12},
@@ -37,11 +37,11 @@ const QColor Outline(40, 40, 40);
 void drawArrow(QPainter &p, bool forward)
 {
     if (forward) {
-        p.translate(Size, 0);
+        p.translate(canvasSize, 0);
         p.scale(-1, 1);
     }
     p.setBrush(QColor(46, 139, 87));
-    p.drawPolygon(BackArrow, std::size(BackArrow));
+    p.drawPolygon(backArrow, std::size(backArrow));
 }
 
 void drawStop(QPainter &p)
@@ -72,7 +72,7 @@ void drawRefresh(QPainter &p)
 void drawHome(QPainter &p)
 {
     p.setBrush(QColor(230, 160, 60));
-    p.drawPolygon(House, std::size(House));
+    p.drawPolygon(house, std::size(house));
 }
 
 void drawSearch(QPainter &p)
@@ -88,7 +88,7 @@ void drawSearch(QPainter &p)
 
 QIcon drawnToolbarIcon(const QString &key)
 {
-    QPixmap pixmap(Size, Size);
+    QPixmap pixmap(canvasSize, canvasSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
