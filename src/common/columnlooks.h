@@ -45,6 +45,13 @@ constexpr Look key { .points = 18, .italic = true, .background = rgb(255, 255, 1
 // "こたえあわせ" works only while a mouse button holds it down, which its caption cannot say.
 constexpr Spoken reveal { .description = "おしているあいだ ただしいこたえが みえる" };
 
+// The captions every column screen shares, as a child reads them: a voice reads kanji wrongly
+// or not at all, so each is given in kana.
+constexpr Spoken panelWords = Spoken::name("おかあさんのための しゅつだい ヘルプ");
+constexpr Spoken movesWords = Spoken::name("いどう");
+constexpr Spoken keypadWords = Spoken::name("にゅうりょくの ほじょだよ");
+constexpr Spoken endWords = Spoken::name("おわる");
+
 // clang-format on
 
 } // namespace ColumnLooks

@@ -11,7 +11,8 @@ using namespace ColumnLooks;
 namespace {
 
 // clang-format off
-constexpr WindowSpec form1Window { "Form1", "掛け算(筆算）", 9450, 5700, screenBackground };
+constexpr WindowSpec form1Window { "Form1", "掛け算(筆算）", 9450, 5700, screenBackground,
+                                   "かけざん ひっさん" };
 
 constexpr Rgb blue = rgb(0, 0, 255);
 
@@ -31,23 +32,23 @@ constexpr Look separator { .text = red, .lineWidth = 3, .dotted = true };
 // partial product (thousands to tens), product (thousands to ones). A child calls the partial
 // products the first and second row of working, "1だんめ" and "2だんめ".
 constexpr Control unit[] = {
-    { Control::Cell,  "Text1",   1320,  720,  375,  450, "",  cell,   Spoken::name("%1もんめ うえのかず 十のくらい") },
-    { Control::Cell,  "Text2",   1800,  720,  375,  450, "",  cell,   Spoken::name("%1もんめ うえのかず 一のくらい") },
+    { Control::Cell,  "Text1",   1320,  720,  375,  450, "",  cell,   Spoken::name("%1もんめ うえのかず じゅうのくらい") },
+    { Control::Cell,  "Text2",   1800,  720,  375,  450, "",  cell,   Spoken::name("%1もんめ うえのかず いちのくらい") },
     { Control::Label, "Label7",   840, 1200,  375,  450, "×", sign,   Spoken::name("かける") },
-    { Control::Cell,  "Text3",   1320, 1200,  375,  450, "",  cell,   Spoken::name("%1もんめ したのかず 十のくらい") },
-    { Control::Cell,  "Text4",   1800, 1200,  375,  450, "",  cell,   Spoken::name("%1もんめ したのかず 一のくらい") },
+    { Control::Cell,  "Text3",   1320, 1200,  375,  450, "",  cell,   Spoken::name("%1もんめ したのかず じゅうのくらい") },
+    { Control::Cell,  "Text4",   1800, 1200,  375,  450, "",  cell,   Spoken::name("%1もんめ したのかず いちのくらい") },
     { Control::Line,  "Line1",    840, 1680, 2160, 1680, "",  rule },
-    { Control::Cell,  "",         840, 1800,  375,  450, "",  cell,   Spoken::name("%1もんめ 1だんめ 百のくらい", "とちゅうの けいさん") },
-    { Control::Cell,  "",        1320, 1800,  375,  450, "",  cell,   Spoken::name("%1もんめ 1だんめ 十のくらい", "とちゅうの けいさん") },
-    { Control::Cell,  "",        1800, 1800,  375,  450, "",  cell,   Spoken::name("%1もんめ 1だんめ 一のくらい", "とちゅうの けいさん") },
-    { Control::Cell,  "",         360, 2280,  375,  450, "",  cell,   Spoken::name("%1もんめ 2だんめ 千のくらい", "とちゅうの けいさん") },
-    { Control::Cell,  "",         840, 2280,  375,  450, "",  cell,   Spoken::name("%1もんめ 2だんめ 百のくらい", "とちゅうの けいさん") },
-    { Control::Cell,  "",        1320, 2280,  375,  450, "",  cell,   Spoken::name("%1もんめ 2だんめ 十のくらい", "とちゅうの けいさん") },
+    { Control::Cell,  "",         840, 1800,  375,  450, "",  cell,   Spoken::name("%1もんめ 1だんめ ひゃくのくらい", "とちゅうの けいさん") },
+    { Control::Cell,  "",        1320, 1800,  375,  450, "",  cell,   Spoken::name("%1もんめ 1だんめ じゅうのくらい", "とちゅうの けいさん") },
+    { Control::Cell,  "",        1800, 1800,  375,  450, "",  cell,   Spoken::name("%1もんめ 1だんめ いちのくらい", "とちゅうの けいさん") },
+    { Control::Cell,  "",         360, 2280,  375,  450, "",  cell,   Spoken::name("%1もんめ 2だんめ せんのくらい", "とちゅうの けいさん") },
+    { Control::Cell,  "",         840, 2280,  375,  450, "",  cell,   Spoken::name("%1もんめ 2だんめ ひゃくのくらい", "とちゅうの けいさん") },
+    { Control::Cell,  "",        1320, 2280,  375,  450, "",  cell,   Spoken::name("%1もんめ 2だんめ じゅうのくらい", "とちゅうの けいさん") },
     { Control::Line,  "Line2",    360, 2880, 3000, 2880, "",  rule },
-    { Control::Cell,  "",         360, 3000,  375,  450, "",  cell,   Spoken::name("%1もんめ こたえ 千のくらい") },
-    { Control::Cell,  "",         840, 3000,  375,  450, "",  cell,   Spoken::name("%1もんめ こたえ 百のくらい") },
-    { Control::Cell,  "",        1320, 3000,  375,  450, "",  cell,   Spoken::name("%1もんめ こたえ 十のくらい") },
-    { Control::Cell,  "",        1800, 3000,  375,  450, "",  cell,   Spoken::name("%1もんめ こたえ 一のくらい") },
+    { Control::Cell,  "",         360, 3000,  375,  450, "",  cell,   Spoken::name("%1もんめ こたえ せんのくらい") },
+    { Control::Cell,  "",         840, 3000,  375,  450, "",  cell,   Spoken::name("%1もんめ こたえ ひゃくのくらい") },
+    { Control::Cell,  "",        1320, 3000,  375,  450, "",  cell,   Spoken::name("%1もんめ こたえ じゅうのくらい") },
+    { Control::Cell,  "",        1800, 3000,  375,  450, "",  cell,   Spoken::name("%1もんめ こたえ いちのくらい") },
     { Control::Label, "Label3",  2280, 1800,  255,  255, "",  mark,   Spoken::mark("%1もんめ 1だんめ") },
     { Control::Label, "Label4",  2280, 2400,  255,  255, "",  mark,   Spoken::mark("%1もんめ 2だんめ") },
     { Control::Label, "Label8",  2280, 3000,  255,  255, "",  mark,   Spoken::mark("%1もんめ こたえ") },
@@ -64,28 +65,28 @@ constexpr int answerCells[] = {
 };
 
 constexpr Control fixed[] = {
-    { Control::Label,      "Label5",     240,  120, 3495,  375, "ぴよまるのかけ算（筆算）", title },
+    { Control::Label,      "Label5",     240,  120, 3495,  375, "ぴよまるのかけ算（筆算）", title, Spoken::name("ぴよまるの かけざん ひっさん") },
     { Control::Label,      "Label9",    3840,  120,  735,  375, "17", registerLabel, Spoken::silent() },
     { Control::Line,       "Line3",     3600,  720, 3600, 3480, "", separator },
     { Control::Label,      "Label11",   8040,  120,  615,  375, "メモ", memoTitle },
     { Control::Cell,       "Text5",     7080,  120,  855,  270, "", memo, Spoken::name("メモ1") },
     { Control::Cell,       "Text6",     7080,  480,  855,  270, "", memo, Spoken::name("メモ2") },
     { Control::Cell,       "Text7",     7080,  840,  855,  270, "", memo, Spoken::name("メモ3") },
-    { Control::Frame,      "Frame2",    7080, 1200, 1695, 2295, "入力の補助だよ！", keypadFrame },
-    { Control::Label,      "Label6",     360, 3840, 4455, 1095, "お母さんのための出題ヘルプ", panel },
-    { Control::Button,     "Command5",   480, 4320,  975,  375, "1桁×1桁", button },
-    { Control::Button,     "Command8",  1560, 4320,  975,  375, "1桁×2桁", button },
-    { Control::Button,     "Command7",  2640, 4320,  975,  375, "2桁×1桁", button },
-    { Control::Button,     "Command4",  3720, 4320,  975,  375, "2桁×2桁", button },
-    { Control::Frame,      "Frame1",    5400, 3720, 1575, 1695, "移動", frame },
-    { Control::Button,     "Command6",  5640, 3960, 1215,  375, "ひき算に行く", navigation },
-    { Control::Button,     "Command13", 5640, 4440, 1215,  375, "たし算に行く", navigation },
-    { Control::Button,     "Command15", 5640, 4920, 1215,  375, "九九", navigation },
+    { Control::Frame,      "Frame2",    7080, 1200, 1695, 2295, "入力の補助だよ！", keypadFrame, keypadWords },
+    { Control::Label,      "Label6",     360, 3840, 4455, 1095, "お母さんのための出題ヘルプ", panel, panelWords },
+    { Control::Button,     "Command5",   480, 4320,  975,  375, "1桁×1桁", button, Spoken::name("1けた かける 1けた") },
+    { Control::Button,     "Command8",  1560, 4320,  975,  375, "1桁×2桁", button, Spoken::name("1けた かける 2けた") },
+    { Control::Button,     "Command7",  2640, 4320,  975,  375, "2桁×1桁", button, Spoken::name("2けた かける 1けた") },
+    { Control::Button,     "Command4",  3720, 4320,  975,  375, "2桁×2桁", button, Spoken::name("2けた かける 2けた") },
+    { Control::Frame,      "Frame1",    5400, 3720, 1575, 1695, "移動", frame, movesWords },
+    { Control::Button,     "Command6",  5640, 3960, 1215,  375, "ひき算に行く", navigation, Spoken::name("ひきざんに いく") },
+    { Control::Button,     "Command13", 5640, 4440, 1215,  375, "たし算に行く", navigation, Spoken::name("たしざんに いく") },
+    { Control::Button,     "Command15", 5640, 4920, 1215,  375, "九九", navigation, Spoken::name("くく") },
     { Control::Button,     "Command9",  7440, 3960, 1575,  495, "ホームページへ", homepage },
     { Control::Button,     "Command1",   240, 5160, 1215,  375, "さいてんする", button },
     { Control::HoldButton, "Command2",  1560, 5160, 1215,  375, "こたえあわせ", button, reveal },
     { Control::Button,     "Command16", 2880, 5160,  975,  375, "じかん", button },
-    { Control::Button,     "Command3",  3960, 5160, 1215,  375, "終わる", button },
+    { Control::Button,     "Command3",  3960, 5160, 1215,  375, "終わる", button, endWords },
 };
 
 // The memo fields first, then the answer cells by number.

@@ -21,7 +21,7 @@ constexpr Look clock(Rgb text, Rgb back)
 }
 
 constexpr Control form5Controls[] = {
-    { Control::Label,  "Label4",   240,  120, 1335, 255, "今のじかんだよ", caption(rgb(0, 255, 255)) },
+    { Control::Label,  "Label4",   240,  120, 1335, 255, "今のじかんだよ", caption(rgb(0, 255, 255)), Spoken::name("いまの じかんだよ") },
     { Control::Label,  "Label2",   120,  360, 1935, 375, "", clock(rgb(0, 255, 0), rgb(0, 0, 192)),
       Spoken::labelled("いまのじかん") },
     { Control::Label,  "Label5",   120,  840, 1815, 375, "べんきょうをはじめたじかんだよ", caption(rgb(255, 255, 0)) },

@@ -146,6 +146,8 @@ void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox)
 {
     window->setObjectName(QLatin1String(design.name));
     window->setWindowTitle(QString::fromUtf8(design.caption));
+    if (*design.spokenCaption)
+        window->setAccessibleName(QString::fromUtf8(design.spokenCaption));
     window->setFixedSize(Twips::size(design.width, design.height));
     window->setFont(Fonts::windowDefault());
     applyLook(window, Look {.background = design.background});

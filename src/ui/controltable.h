@@ -41,7 +41,8 @@ struct Origin
     int y;
 };
 
-// A window of the design: objectName (its class name), caption, client area, background.
+// A window of the design: objectName (its class name), caption, client area, background, and
+// the caption as a screen reader says it when that differs.
 struct WindowSpec
 {
     const char *name;
@@ -49,6 +50,7 @@ struct WindowSpec
     int width;
     int height;
     Rgb background;
+    const char *spokenCaption = "";
 };
 
 // The controls of one window by objectName. Control-array elements are named "Label8(3)".

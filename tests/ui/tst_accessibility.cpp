@@ -39,6 +39,11 @@ private:
         return of(widget)->text(QAccessible::Description);
     }
     static bool announced(QWidget *widget) { return !of(widget)->state().invisible; }
+    static bool hasKanji(const QString &text)
+    {
+        return std::any_of(
+            text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Han; });
+    }
 };
 
 void TestAccessibility::names_data()
@@ -49,30 +54,30 @@ void TestAccessibility::names_data()
 
     // Cell numbers and places as the design's tables give them.
     QTest::newRow("addition ones answer of problem 1")
-        << QByteArray("Form3") << QByteArray("Text6") << "1もんめ こたえ 一のくらい";
+        << QByteArray("Form3") << QByteArray("Text6") << "1もんめ こたえ いちのくらい";
     QTest::newRow("addition tens answer of problem 2")
-        << QByteArray("Form3") << QByteArray("Text14") << "2もんめ こたえ 十のくらい";
+        << QByteArray("Form3") << QByteArray("Text14") << "2もんめ こたえ じゅうのくらい";
     QTest::newRow("addition hundreds answer of problem 6")
-        << QByteArray("Form3") << QByteArray("Text13") << "6もんめ こたえ 百のくらい";
+        << QByteArray("Form3") << QByteArray("Text13") << "6もんめ こたえ ひゃくのくらい";
     QTest::newRow("addition upper ones of problem 1")
-        << QByteArray("Form3") << QByteArray("Text2(0)") << "1もんめ うえのかず 一のくらい";
+        << QByteArray("Form3") << QByteArray("Text2(0)") << "1もんめ うえのかず いちのくらい";
     QTest::newRow("addition lower tens of problem 5")
-        << QByteArray("Form3") << QByteArray("Text3(4)") << "5もんめ したのかず 十のくらい";
+        << QByteArray("Form3") << QByteArray("Text3(4)") << "5もんめ したのかず じゅうのくらい";
     QTest::newRow("addition plus sign") << QByteArray("Form3") << QByteArray("Label7(0)") << "たす";
     QTest::newRow("subtraction upper hundreds")
-        << QByteArray("Form2") << QByteArray("Text1(2)") << "3もんめ うえのかず 百のくらい";
+        << QByteArray("Form2") << QByteArray("Text1(2)") << "3もんめ うえのかず ひゃくのくらい";
     QTest::newRow("subtraction hundreds answer of problem 1")
-        << QByteArray("Form2") << QByteArray("Text9") << "1もんめ こたえ 百のくらい";
+        << QByteArray("Form2") << QByteArray("Text9") << "1もんめ こたえ ひゃくのくらい";
     QTest::newRow("subtraction ones answer of problem 6")
-        << QByteArray("Form2") << QByteArray("Text24") << "6もんめ こたえ 一のくらい";
+        << QByteArray("Form2") << QByteArray("Text24") << "6もんめ こたえ いちのくらい";
     QTest::newRow("multiplication first row ones")
-        << QByteArray("Form1") << QByteArray("Text17") << "1もんめ 1だんめ 一のくらい";
+        << QByteArray("Form1") << QByteArray("Text17") << "1もんめ 1だんめ いちのくらい";
     QTest::newRow("multiplication second row thousands")
-        << QByteArray("Form1") << QByteArray("Text18") << "1もんめ 2だんめ 千のくらい";
+        << QByteArray("Form1") << QByteArray("Text18") << "1もんめ 2だんめ せんのくらい";
     QTest::newRow("multiplication product ones of problem 2")
-        << QByteArray("Form1") << QByteArray("Text34") << "2もんめ こたえ 一のくらい";
+        << QByteArray("Form1") << QByteArray("Text34") << "2もんめ こたえ いちのくらい";
     QTest::newRow("multiplication multiplier tens")
-        << QByteArray("Form1") << QByteArray("Text3(1)") << "2もんめ したのかず 十のくらい";
+        << QByteArray("Form1") << QByteArray("Text3(1)") << "2もんめ したのかず じゅうのくらい";
     QTest::newRow("memo 1") << QByteArray("Form1") << QByteArray("Text5") << "メモ1";
     QTest::newRow("memo 3") << QByteArray("Form1") << QByteArray("Text7") << "メモ3";
     QTest::newRow("times-table a of row 3")
@@ -90,12 +95,30 @@ void TestAccessibility::names_data()
         << QByteArray("Form6") << QByteArray("Command2") << "こたえあわせ";
     QTest::newRow("homepage button")
         << QByteArray("Form1") << QByteArray("Command9") << "ホームページへ";
-    QTest::newRow("mode button") << QByteArray("Form2") << QByteArray("Command8") << "3桁-2桁";
+    QTest::newRow("subtraction mode button")
+        << QByteArray("Form2") << QByteArray("Command8") << "3けた ひく 2けた";
+    QTest::newRow("multiplication mode button")
+        << QByteArray("Form1") << QByteArray("Command7") << "2けた かける 1けた";
+    QTest::newRow("end") << QByteArray("Form3") << QByteArray("Command3") << "おわる";
+    QTest::newRow("to addition") << QByteArray("Form2") << QByteArray("Command6")
+                                 << "たしざんに いく";
+    QTest::newRow("to the times table") << QByteArray("Form1") << QByteArray("Command15") << "くく";
+    QTest::newRow("back to multiplication")
+        << QByteArray("Form6") << QByteArray("Command3") << "かけざんに もどる";
+    QTest::newRow("times-table problems")
+        << QByteArray("Form6") << QByteArray("Command8") << "しゅつだい";
+    QTest::newRow("parent's panel")
+        << QByteArray("Form2") << QByteArray("Label6") << "おかあさんのための しゅつだい ヘルプ";
+    QTest::newRow("moves frame") << QByteArray("Form1") << QByteArray("Frame1") << "いどう";
+    QTest::newRow("timer caption")
+        << QByteArray("Form5") << QByteArray("Label4") << "いまの じかんだよ";
     QTest::newRow("timer's own button")
         << QByteArray("Form5") << QByteArray("Command1") << "じゃまだからけす！";
     QTest::newRow("keypad frame") << QByteArray("Form3") << QByteArray("Frame2")
-                                  << "入力の補助だよ！";
-    QTest::newRow("title") << QByteArray("Form6") << QByteArray("Label5") << "ぴよまるの九九";
+                                  << "にゅうりょくの ほじょだよ";
+    QTest::newRow("addition window") << QByteArray("Form3") << QByteArray() << "たしざん ひっさん";
+    QTest::newRow("times-table window") << QByteArray("Form6") << QByteArray() << "くく";
+    QTest::newRow("title") << QByteArray("Form6") << QByteArray("Label5") << "ぴよまるの くく";
 }
 
 void TestAccessibility::names()
@@ -105,7 +128,8 @@ void TestAccessibility::names()
     QFETCH(QString, name);
 
     const AnyScreen s = makeScreen(screen);
-    QCOMPARE(this->name(s.widget(control)), name);
+    QWidget *widget = control.isEmpty() ? s.window.get() : s.widget(control);
+    QCOMPARE(this->name(widget), name);
 }
 
 void TestAccessibility::everyControlIsNamed_data()
@@ -116,17 +140,21 @@ void TestAccessibility::everyControlIsNamed_data()
 }
 
 // Every field and button says what it is, no two fields alike, and no name is a template
-// left unfilled; a label says whatever it shows.
+// left unfilled; a label says whatever it shows. Names and descriptions are kana, as a young
+// child reads them, because a voice reads kanji wrongly or as "Chinese letter".
 void TestAccessibility::everyControlIsNamed()
 {
     QFETCH(QByteArray, screen);
     const AnyScreen s = makeScreen(screen);
     QVERIFY(s.open());
+    QVERIFY2(!hasKanji(name(s.window.get())), qPrintable(name(s.window.get())));
 
     QStringList fieldNames;
     for (QWidget *widget : s.window->findChildren<QWidget *>()) {
         const QString spoken = name(widget);
         QVERIFY2(!spoken.contains(QLatin1Char('%')), qPrintable(widget->objectName()));
+        QVERIFY2(!hasKanji(spoken), qPrintable(spoken));
+        QVERIFY2(!hasKanji(description(widget)), qPrintable(description(widget)));
         if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractButton *>(widget))
             QVERIFY2(!spoken.isEmpty(), qPrintable(widget->objectName()));
         if (auto *label = qobject_cast<QLabel *>(widget); label && announced(label))
