@@ -1,9 +1,11 @@
 #include "browserengine.h"
 #include "frmbrowser.h"
 #include "helpers/loopbackserver.h"
+#include "support/typing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,8 @@
 
 namespace {
 constexpr int loadTimeoutMs = 30000;
+// Longer addresses go in through the clipboard; typing them key by key would take minutes.
+constexpr int maxTypedLength = 2000;
 const char *const busyCaption = "作業中...";
 }
 
@@ -45,6 +49,8 @@ private slots:
     void oddTextNeverBreaksTheWindow();
     void addressListOrder_data();
     void addressListOrder();
+    void enterKeysNavigate_data();
+    void enterKeysNavigate();
     void enterOnListedAddressNavigatesOnce();
     void leavingTheBoxDoesNotNavigate();
     void choosingFromTheList_data();
@@ -83,7 +89,7 @@ private:
     static QStringList items(FrmBrowser *w);
     static QList<QWidget *> findBrowserWindows();
     static int visibleWindowCount();
-    static void typeAddress(FrmBrowser *w, const QString &text);
+    static void typeAddress(FrmBrowser *w, const QString &text, Qt::Key enter = Qt::Key_Return);
     // Neither polling nor loading; wait for it with QTRY, whose waits let the engine's own
     // events through as they come.
     static bool idle(FrmBrowser *w);
@@ -122,14 +128,28 @@ int TestFrmBrowser::visibleWindowCount()
         windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); });
 }
 
-void TestFrmBrowser::typeAddress(FrmBrowser *w, const QString &text)
+void TestFrmBrowser::typeAddress(FrmBrowser *w, const QString &text, Qt::Key enter)
 {
-    // The address goes in as one paste; Enter is a real key press, which is what navigates.
-    QLineEdit *edit = addressBox(w)->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    edit->insert(text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    // As a desktop delivers keys: to the window, which hands them to its focus widget. Alt+A
+    // (the label's access key) reaches the address box, Ctrl+A selects what it holds, and the
+    // address is typed over it; a long one is pasted, as a parent would.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWindow *window = w->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+    QVERIFY(addressBox(w)->hasFocus());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    if (text.size() > maxTypedLength) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    } else if (text.isEmpty()) {
+        QTest::keyClick(window, Qt::Key_Delete);
+    } else {
+        typeText(w->focusWidget(), text);
+    }
+    // What is longer than the box holds is cut at its limit, as with any line edit.
+    QCOMPARE(addressBox(w)->currentText(), text.left(addressBox(w)->lineEdit()->maxLength()));
+    QTest::keyClick(window, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
 bool TestFrmBrowser::idle(FrmBrowser *w)
@@ -341,8 +361,8 @@ void TestFrmBrowser::oddTextNeverBreaksTheWindow_data()
     QTest::newRow("scheme only") << QStringLiteral("http://");
     QTest::newRow("script") << QStringLiteral("javascript:document.title='x'");
     QTest::newRow("data page") << QStringLiteral("data:text/html,<title>Data</title>");
-    QTest::newRow("long path") << m_server.address(QStringLiteral("/") + QString(100000, u'a'));
-    QTest::newRow("past the engine's limit")
+    QTest::newRow("long path") << m_server.address(QStringLiteral("/") + QString(30000, u'a'));
+    QTest::newRow("past the box's limit")
         << m_server.address(QStringLiteral("/") + QString(3 * 1024 * 1024, u'b'));
 }
 
@@ -394,6 +414,27 @@ void TestFrmBrowser::addressListOrder()
     QCOMPARE(addressBox(w)->currentText(), expectedAddresses.first());
 }
 
+void TestFrmBrowser::enterKeysNavigate_data()
+{
+    QTest::addColumn<Qt::Key>("enter");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter;
+}
+
+void TestFrmBrowser::enterKeysNavigate()
+{
+    QFETCH(Qt::Key, enter);
+    const QString typed = QStringLiteral("Typed") + QString::number(enter);
+    FrmBrowser *w = openWindow(page("First"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    typeAddress(w, page(typed), enter);
+    QVERIFY(timer(w)->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), typed, loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QCOMPARE(m_server.requests(path(typed)), 1);
+    QCOMPARE(items(w), QStringList({page(typed), page("First")}));
+}
+
 void TestFrmBrowser::enterOnListedAddressNavigatesOnce()
 {
     const QString a = path("EnterA"), b = path("EnterB");
@@ -421,11 +462,12 @@ void TestFrmBrowser::leavingTheBoxDoesNotNavigate()
     typeAddress(w, page("LeaveB"));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
 
-    QLineEdit *edit = addressBox(w)->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, m_server.address(a));
-    view(w)->setFocus();
+    QWindow *window = w->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(w->focusWidget(), m_server.address(a));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QVERIFY(!addressBox(w)->hasFocus());
     QApplication::processEvents();
     QVERIFY(!timer(w)->isActive());
     QVERIFY(!view(w)->page()->isLoading());
@@ -467,8 +509,8 @@ void TestFrmBrowser::choosingFromTheList()
         const QRect item = list->visualRect(list->model()->index(choice, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     } else {
-        box->lineEdit()->setFocus();
-        QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Down);
     }
     QVERIFY(timer(w)->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), chosen, loadTimeoutMs);

@@ -6,8 +6,6 @@
 #include "ui/twips.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -143,12 +141,14 @@ QWidget *FrmBrowser::createAddressBar()
     m_addressBox->setInsertPolicy(QComboBox::NoInsert);
     m_addressBox->setCompleter(nullptr);
     // On Enter and on losing the focus an editable box would pick the item matching its text
-    // and report that as a choice from the list; Enter navigates by itself (eventFilter), and
-    // leaving the box must not navigate at all.
+    // and report that as a choice from the list; Enter navigates by itself, and leaving the
+    // box must not navigate at all. The keys of a real keyboard go to the box, which has the
+    // focus, and it hands them to its line edit by a direct call that no event filter sees;
+    // the line edit's own signal is what both Enter keys reliably end in.
     QLineEdit *edit = m_addressBox->lineEdit();
     disconnect(edit, &QLineEdit::returnPressed, m_addressBox, nullptr);
     disconnect(edit, &QLineEdit::editingFinished, m_addressBox, nullptr);
-    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::returnPressed, this, &FrmBrowser::addressClick);
     // A choice from the drop-down list or with the arrow keys is the box's click.
     connect(m_addressBox, &QComboBox::activated, this, &FrmBrowser::addressClick);
     m_addressLabel->setBuddy(m_addressBox);
@@ -332,16 +332,6 @@ void FrmBrowser::addressClick()
         return;
     m_timer->start();
     navigate(QUrl::fromUserInput(m_addressBox->currentText()));
-}
-
-bool FrmBrowser::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_addressBox->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            addressClick();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FrmBrowser::downloadFinished()
