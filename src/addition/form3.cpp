@@ -1,10 +1,6 @@
 #include "form3.h"
 
 #include "common/columnlooks.h"
-#include "common/keypad.h"
-#include "common/numberrules.h"
-
-#include <QPushButton>
 
 using namespace ColumnLooks;
 
@@ -63,9 +59,6 @@ constexpr Control fixed[] = {
     { Control::Frame,      "Frame2",    7440, 2040, 1695, 2295, "入力の補助だよ！", keypadFrame, keypadWords },
 };
 
-// The keys test the cells problem by problem: hundreds, tens, ones.
-constexpr int keypadOrder[] = { 8, 5, 6, 9, 14, 19, 10, 15, 20, 11, 16, 21, 12, 17, 22, 13, 18, 23 };
-
 constexpr Navigation moves[] = {
     { "Command6",  Navigation::Move, Screen::Form2 },
     { "Command13", Navigation::Move, Screen::Form1 },
@@ -75,61 +68,41 @@ constexpr Navigation moves[] = {
 };
 
 // The four shapes of problem: which operand cells each problem gets, in the order of drawing.
-const ColumnScreen::Mode modes[] = {
+constexpr ColumnMode modes[] = {
     { "Command5", { "Text2", "Text4" } },
     { "Command7", { "Text1", "Text2", "Text4" } },
     { "Command8", { "Text2", "Text3", "Text4" } },
     { "Command4", { "Text1", "Text2", "Text3", "Text4" } },
 };
-constexpr std::initializer_list<const char *> operands = { "Text1", "Text2", "Text3", "Text4" };
+
+constexpr GradedRowDesign graded[] = { { "Label8", "Label9", 0, 3 } };
+
+enum Number { upperNumber, lowerNumber };
+constexpr NumberCells numbers[] = { { "Text1", "Text2" }, { "Text3", "Text4" } };
 
 // clang-format on
 
-QStringList problemAnswerCells(int i)
-{
-    return cellNames({answerCells[i][0], answerCells[i][1], answerCells[i][2]});
-}
+constexpr ColumnDesign design {
+    .window = form3Window,
+    .fixed = fixed,
+    .keypad = {              7560,                       2280},
+    .unit = unit,
+    .origins = origins,
+    .answerCells = {&answerCells[0][0], std::size(answerCells) * 3},
+    .graded = graded,
+    .numbers = numbers,
+    .modes = modes,
+    .moves = moves,
+    .registerLabel = "Label1",
+};
 
 } // namespace
 
 Form3::Form3(QWidget *parent)
-    : ColumnScreen(form3Window, parent)
+    : ColumnScreen(design, parent)
+{ }
+
+QList<double> Form3::results(std::span<const double> n) const
 {
-    buildControls(this, m_controls, fixed);
-    buildControls(this, m_controls, Keypad::rows(7560, 2280));
-    buildUnits(this, m_controls, unit, origins, {&answerCells[0][0], std::size(answerCells) * 3});
-    connectColumnControls("Label1", keypadOrder, elementNames("Label9", 0, 5));
-    connectNavigation(moves);
-
-    connectModes(modes, [this](const Mode &mode) { setProblems(mode); });
-    connect(
-        m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Form3::grade);
-
-    setRevealEnabled(false);
-    setShown(elementNames("Label8", 0, 5), false);
-}
-
-void Form3::setProblems(const Mode &mode)
-{
-    QStringList emptied;
-    QStringList drawn;
-    for (int i = 0; i < 6; ++i) {
-        emptied << unfilledCells(mode, operands, i) << problemAnswerCells(i);
-        drawn << drawnCells(mode, i);
-    }
-    setNewProblems(elementNames("Label8", 0, 5), emptied, drawn);
-}
-
-void Form3::grade()
-{
-    QList<GradedRow> rows;
-    for (int i = 0; i < 6; ++i) {
-        const double upper
-            = LeadingValue(text(elementName("Text1", i)) + text(elementName("Text2", i)));
-        const double lower
-            = LeadingValue(text(elementName("Text3", i)) + text(elementName("Text4", i)));
-        rows.append({upper + lower, elementName("Label9", i), elementName("Label8", i),
-            problemAnswerCells(i)});
-    }
-    ColumnScreen::grade(rows);
+    return {n[upperNumber] + n[lowerNumber]};
 }

@@ -12,6 +12,5 @@ public:
     Screen screen() const override { return Screen::Form3; }
 
 private:
-    void setProblems(const Mode &mode);
-    void grade();
+    QList<double> results(std::span<const double> numbers) const override;
 };

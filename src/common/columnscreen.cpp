@@ -3,24 +3,120 @@
 #include "keypad.h"
 #include "numberrules.h"
 #include "ui/cell.h"
-#include "ui/holdbutton.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 
-void ColumnScreen::connectColumnControls(
-    const char *registerLabel, std::span<const int> keypadOrder, const QStringList &answerLabels)
-{
-    m_register = m_controls.label(QLatin1String(registerLabel));
-    Q_ASSERT(m_register);
+namespace {
 
-    for (int number : keypadOrder) {
-        Cell *cell = m_controls.cell(cellName(number));
-        Q_ASSERT(cell);
-        m_keypadTargets.append({NumberText(number), cell});
-        connect(cell, &Cell::clicked, this, [this, number] { select(number); });
+QString joinedText(const QList<Cell *> &cells)
+{
+    QString joined;
+    for (const Cell *cell : cells)
+        joined += cell->text();
+    return joined;
+}
+
+bool contains(std::initializer_list<const char *> names, const char *name)
+{
+    return std::any_of(names.begin(), names.end(),
+        [name](const char *listed) { return qstrcmp(listed, name) == 0; });
+}
+
+} // namespace
+
+ColumnScreen::ColumnScreen(const ColumnDesign &design, QWidget *parent)
+    : DrillScreen(design.window, parent)
+{
+    if (design.problemsFirst)
+        buildUnits(this, m_controls, design.unit, design.origins, design.answerCells);
+    buildControls(this, m_controls, design.fixed);
+    buildControls(this, m_controls, Keypad::rows(design.keypad.x, design.keypad.y));
+    if (!design.problemsFirst)
+        buildUnits(this, m_controls, design.unit, design.origins, design.answerCells);
+
+    resolve(design);
+    connectKeypad(design);
+    QList<QWidget *> answers;
+    for (const Problem &problem : std::as_const(m_problems)) {
+        for (const GradedRow &row : problem.rows)
+            answers.append(row.answer);
+    }
+    connectReveal(answers);
+    connectNavigation(design.moves);
+
+    for (int m = 0; m < int(design.modes.size()); ++m) {
+        const ColumnMode &mode = design.modes[m];
+        connect(m_controls.button(QLatin1String(mode.button)), &QPushButton::clicked, this,
+            [this, m, tens = mode.tens] { setProblems(m, tens == ColumnMode::TensAsPair); });
+    }
+    connect(m_controls.button(QLatin1String(DrillButtons::grade)), &QPushButton::clicked, this,
+        &ColumnScreen::grade);
+    if (design.resetButton) {
+        connect(m_controls.button(QLatin1String(design.resetButton)), &QPushButton::clicked, this,
+            &ColumnScreen::reset);
+    }
+
+    setRevealEnabled(false);
+    setMarksShown(false);
+}
+
+void ColumnScreen::resolve(const ColumnDesign &design)
+{
+    QList<const char *> operandNames;
+    for (const Control &row : design.unit) {
+        if (row.kind == Control::Cell && row.name[0] != '\0')
+            operandNames.append(row.name);
+    }
+    const auto cells = [this](std::initializer_list<const char *> names, int problem) {
+        QList<Cell *> found;
+        for (const char *name : names)
+            found.append(operand(name, problem));
+        return found;
+    };
+
+    const int problems = int(design.origins.size());
+    const int cellsPerProblem = int(design.answerCells.size()) / problems;
+    for (int i = 0; i < problems; ++i) {
+        Problem problem;
+        for (const char *name : std::as_const(operandNames))
+            problem.operands.append(operand(name, i));
+        for (int number : design.answerCells.subspan(i * cellsPerProblem, cellsPerProblem))
+            problem.answerCells.append(m_controls.cell(cellName(number)));
+        for (const GradedRowDesign &row : design.graded) {
+            problem.rows.append({m_controls.label(elementName(row.markLabel, i)),
+                m_controls.label(elementName(row.answerLabel, i)),
+                problem.answerCells.mid(row.firstCell, row.cellCount)});
+        }
+        for (const NumberCells &number : design.numbers)
+            problem.numbers.append(cells(number, i));
+        for (const ColumnMode &mode : design.modes) {
+            problem.drawn.append(cells(mode.filled, i));
+            QList<Cell *> undrawn;
+            for (int k = 0; k < operandNames.size(); ++k) {
+                if (!contains(mode.filled, operandNames[k]))
+                    undrawn.append(problem.operands[k]);
+            }
+            problem.undrawn.append(undrawn);
+        }
+        m_problems.append(problem);
+    }
+}
+
+void ColumnScreen::connectKeypad(const ColumnDesign &design)
+{
+    m_register = m_controls.label(QLatin1String(design.registerLabel));
+
+    // The keys test the memo cells, then the answer cells problem by problem.
+    for (auto numbers : {design.memoCells, design.answerCells}) {
+        for (int number : numbers) {
+            Cell *cell = m_controls.cell(cellName(number));
+            m_keypadTargets.append({NumberText(number), cell});
+            connect(cell, &Cell::clicked, this,
+                [this, number] { m_register->setText(NumberText(number)); });
+        }
     }
 
     for (const char *name : Keypad::digitKeys) {
@@ -41,17 +137,11 @@ void ColumnScreen::connectColumnControls(
                 cell->setFocus(Qt::OtherFocusReason);
             }
         });
-
-    HoldButton *reveal = m_controls.holdButton(QStringLiteral("Command2"));
-    connect(
-        reveal, &HoldButton::held, this, [this, answerLabels] { setShown(answerLabels, true); });
-    connect(
-        reveal, &HoldButton::letGo, this, [this, answerLabels] { setShown(answerLabels, false); });
 }
 
-void ColumnScreen::select(int cellNumber)
+Cell *ColumnScreen::operand(const char *name, int problem) const
 {
-    m_register->setText(NumberText(cellNumber));
+    return m_controls.cell(elementName(name, problem));
 }
 
 Cell *ColumnScreen::selectedCell() const
@@ -64,125 +154,82 @@ Cell *ColumnScreen::selectedCell() const
     return nullptr;
 }
 
-QString ColumnScreen::text(const QString &cellName) const
+void ColumnScreen::setMarksShown(bool shown)
 {
-    return m_controls.cell(cellName)->text();
-}
-
-QString ColumnScreen::joinedText(const QStringList &cellNames) const
-{
-    QString joined;
-    for (const QString &name : cellNames)
-        joined += text(name);
-    return joined;
-}
-
-void ColumnScreen::setShown(const QStringList &names, bool shown)
-{
-    for (const QString &name : names)
-        m_controls.widget(name)->setVisible(shown);
-}
-
-void ColumnScreen::empty(const QStringList &cellNames)
-{
-    for (const QString &name : cellNames)
-        m_controls.cell(name)->clear();
-}
-
-void ColumnScreen::fillWithRandomDigits(const QStringList &cellNames)
-{
-    DrillRandom::instance().reseedFromClock();
-    for (const QString &name : cellNames)
-        m_controls.cell(name)->setText(RandomDigitText());
-}
-
-void ColumnScreen::setRevealEnabled(bool enabled)
-{
-    m_controls.button(QStringLiteral("Command2"))->setEnabled(enabled);
-}
-
-void ColumnScreen::connectModes(
-    std::span<const Mode> modes, const std::function<void(const Mode &)> &setProblems)
-{
-    for (const Mode &mode : modes) {
-        connect(m_controls.button(QLatin1String(mode.button)), &QPushButton::clicked, this,
-            [setProblems, &mode] { setProblems(mode); });
+    for (const Problem &problem : std::as_const(m_problems)) {
+        for (const GradedRow &row : problem.rows)
+            row.mark->setVisible(shown);
     }
 }
 
-void ColumnScreen::setNewProblems(
-    const QStringList &hidden, const QStringList &emptied, const QStringList &drawn)
+// Hides the marks and answers, empties the cells of the last attempt, draws the new operand
+// digits in order and locks "こたえあわせ" until the next grading.
+void ColumnScreen::setProblems(int mode, bool tensAsPair)
 {
-    setShown(hidden, false);
-    empty(emptied);
-    fillWithRandomDigits(drawn);
+    setMarksShown(false);
+    for (const Problem &problem : std::as_const(m_problems)) {
+        for (const GradedRow &row : problem.rows)
+            row.answer->setVisible(false);
+    }
+    for (const Problem &problem : std::as_const(m_problems)) {
+        for (Cell *cell : problem.undrawn[mode] + problem.answerCells)
+            cell->clear();
+    }
+    // Reseeded once, then every digit in a fixed order: one state of the generator gives one
+    // set of problems.
+    DrillRandom::instance().reseedFromClock();
+    for (const Problem &problem : std::as_const(m_problems)) {
+        for (Cell *cell : problem.drawn[mode])
+            cell->setText(RandomDigitText());
+    }
+    if (tensAsPair) {
+        for (int i = 0; i < problemCount(); ++i)
+            redrawTensPair(i);
+    }
     setRevealEnabled(false);
 }
 
-void ColumnScreen::grade(const QList<GradedRow> &rows)
+// Leaves "こたえあわせ" as it is, so the last grading's answers can still be looked at.
+void ColumnScreen::reset()
 {
-    for (const GradedRow &row : rows)
-        m_controls.label(row.answerLabel)->setText(NumberText(row.value));
-    for (const GradedRow &row : rows)
-        m_controls.label(row.markLabel)->setVisible(true);
-    for (const GradedRow &row : rows) {
+    setMarksShown(false);
+    for (const Problem &problem : std::as_const(m_problems)) {
+        for (Cell *cell : problem.operands + problem.answerCells)
+            cell->clear();
+    }
+}
+
+// Writes every row's answer label, shows the marks, marks each row "○" or "×" by the number its
+// answer cells read, and enables "こたえあわせ".
+void ColumnScreen::grade()
+{
+    struct Graded
+    {
+        const GradedRow *row;
+        double value;
+    };
+    QList<Graded> graded;
+    for (const Problem &problem : std::as_const(m_problems)) {
+        QList<double> numbers;
+        for (const QList<Cell *> &cells : problem.numbers)
+            numbers.append(LeadingValue(joinedText(cells)));
+        const QList<double> values = results(numbers);
+        Q_ASSERT(values.size() == problem.rows.size());
+        for (int r = 0; r < problem.rows.size(); ++r)
+            graded.append({&problem.rows[r], values[r]});
+    }
+
+    for (const Graded &g : std::as_const(graded))
+        g.row->answer->setText(NumberText(g.value));
+    for (const Graded &g : std::as_const(graded))
+        g.row->mark->setVisible(true);
+    for (const Graded &g : std::as_const(graded)) {
         // The correct value is read back from the label, so the child is held to the result
         // exactly as the label shows it.
-        const std::optional<double> correct
-            = StrictValue(m_controls.label(row.answerLabel)->text());
-        const double given = LeadingValue(joinedText(row.answerCells));
+        const std::optional<double> correct = StrictValue(g.row->answer->text());
+        const double given = LeadingValue(joinedText(g.row->cells));
         const bool right = correct && *correct == given;
-        m_controls.label(row.markLabel)->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
+        g.row->mark->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
     }
     setRevealEnabled(true);
-}
-
-QStringList elementNames(const char *arrayName, int first, int last)
-{
-    QStringList names;
-    for (int i = first; i <= last; ++i)
-        names.append(elementName(arrayName, i));
-    return names;
-}
-
-QStringList cellNames(std::span<const int> numbers)
-{
-    QStringList names;
-    for (int n : numbers)
-        names.append(cellName(n));
-    return names;
-}
-
-QStringList cellNames(std::initializer_list<int> numbers)
-{
-    return cellNames(std::span<const int>(numbers.begin(), numbers.size()));
-}
-
-QStringList cellNames(int first, int last)
-{
-    QStringList names;
-    for (int n = first; n <= last; ++n)
-        names.append(cellName(n));
-    return names;
-}
-
-QStringList drawnCells(const ColumnScreen::Mode &mode, int problem)
-{
-    QStringList names;
-    for (const char *array : mode.filled)
-        names.append(elementName(array, problem));
-    return names;
-}
-
-QStringList unfilledCells(
-    const ColumnScreen::Mode &mode, std::initializer_list<const char *> operands, int problem)
-{
-    QStringList names;
-    for (const char *array : operands) {
-        if (std::find_if(mode.filled.begin(), mode.filled.end(),
-                [array](const char *filled) { return qstrcmp(filled, array) == 0; })
-            == mode.filled.end())
-            names.append(elementName(array, problem));
-    }
-    return names;
 }

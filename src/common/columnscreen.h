@@ -2,82 +2,112 @@
 
 #include "drillscreen.h"
 
-#include <QStringList>
+#include <QList>
 
-#include <functional>
+#include <initializer_list>
+#include <span>
 
 class Cell;
 class QLabel;
 
+// One shape of problem: its mode button and the operand cells it fills in every problem, in
+// the order of drawing.
+struct ColumnMode
+{
+    // TensAsPair: two-digit minus two-digit, whose tens are drawn again as a pair with a
+    // difference that is not negative, once every other digit has been drawn.
+    enum Tens { TensAsDrawn, TensAsPair };
+
+    const char *button;
+    std::initializer_list<const char *> filled;
+    Tens tens = TensAsDrawn;
+};
+
+// One graded row of a problem: the mark and answer label arrays it is written into, and which
+// of the problem's answer cells it reads, most significant first.
+struct GradedRowDesign
+{
+    const char *markLabel;
+    const char *answerLabel;
+    int firstCell;
+    int cellCount;
+};
+
+// A number a problem is graded on: the operand cells it is read from, most significant first.
+using NumberCells = std::initializer_list<const char *>;
+
+// A column screen as the design gives it. The unit's named cells are its operands; its rows
+// without a name are the answer cells, numbered by `answerCells` problem by problem.
+struct ColumnDesign
+{
+    WindowSpec window;
+    std::span<const Control> fixed;
+    // Where the keypad's "1" stands.
+    Origin keypad;
+    std::span<const Control> unit;
+    std::span<const Origin> origins;
+    std::span<const int> answerCells;
+    std::span<const GradedRowDesign> graded;
+    std::span<const NumberCells> numbers;
+    std::span<const ColumnMode> modes;
+    std::span<const Navigation> moves;
+    // The hidden label that holds the number of the cell clicked last.
+    const char *registerLabel;
+    // Cells outside the problems that the keypad writes into as well, tested before the answers.
+    std::span<const int> memoCells = {};
+    // Clears the problems and the marks, not the answers "こたえあわせ" shows.
+    const char *resetButton = nullptr;
+    // Builds the problems before the fixed controls, so that Tab walks them first.
+    bool problemsFirst = false;
+};
+
 // What the three column screens share: answer cells known by their cell numbers, the hidden
-// register of the cell clicked last, the keypad that writes into it, "こたえあわせ" (Command2)
-// showing the answer labels while held, and the steps of problem setting and grading.
+// register of the cell clicked last, the keypad that writes into it, "こたえあわせ" showing the
+// answer labels while held, and the steps of problem setting and grading. A screen adds its
+// grading formula.
 class ColumnScreen : public DrillScreen
 {
     Q_OBJECT
-public:
-    // One graded row: the correct value, the answer label it is written into, the mark label,
-    // and the answer cells read together, most significant first.
-    struct GradedRow
-    {
-        double value;
-        QString answerLabel;
-        QString markLabel;
-        QStringList answerCells;
-    };
-
-    // One shape of problem: its mode button and the operand cell arrays it fills in every
-    // problem, in the order of drawing.
-    struct Mode
-    {
-        const char *button;
-        std::initializer_list<const char *> filled;
-    };
-
 protected:
-    using DrillScreen::DrillScreen;
+    explicit ColumnScreen(const ColumnDesign &design, QWidget *parent = nullptr);
 
-    // Connects the cells, keypad and "こたえあわせ" once the controls are built. The keypad keys
-    // test the cells in `keypadOrder`; `answerLabels` are what "こたえあわせ" shows.
-    void connectColumnControls(const char *registerLabel, std::span<const int> keypadOrder,
-        const QStringList &answerLabels);
+    // The correct value of each graded row of a problem, from the problem's numbers in the
+    // order of the design's `numbers`.
+    virtual QList<double> results(std::span<const double> numbers) const = 0;
+    // Called for every problem once all digits of a new set are drawn, in a TensAsPair mode.
+    virtual void redrawTensPair(int /*problem*/) { }
 
-    QString text(const QString &cellName) const;
-    QString joinedText(const QStringList &cellNames) const;
-    void setShown(const QStringList &names, bool shown);
-    void empty(const QStringList &cellNames);
-    // Reseeds once, then gives every cell, in order, a fresh random digit.
-    void fillWithRandomDigits(const QStringList &cellNames);
-    void setRevealEnabled(bool enabled);
-    // Every mode button runs `setProblems` with its mode.
-    void connectModes(
-        std::span<const Mode> modes, const std::function<void(const Mode &)> &setProblems);
-    // What every mode button does, in this order: hide the marks and answers, empty the cells
-    // of the last attempt, draw the new operand digits in order, lock "こたえあわせ" until the
-    // next grading.
-    void setNewProblems(
-        const QStringList &hidden, const QStringList &emptied, const QStringList &drawn);
-    // Writes every row's answer label, shows the marks, marks each row "○" or "×" by the
-    // number its answer cells read, and enables "こたえあわせ".
-    void grade(const QList<GradedRow> &rows);
+    int problemCount() const { return int(m_problems.size()); }
+    // The operand cell `name` of problem `problem`; for use while the screen is built.
+    Cell *operand(const char *name, int problem) const;
 
 private:
-    void select(int cellNumber);
+    struct GradedRow
+    {
+        QLabel *mark = nullptr;
+        QLabel *answer = nullptr;
+        QList<Cell *> cells;
+    };
+    struct Problem
+    {
+        QList<Cell *> operands;
+        QList<Cell *> answerCells;
+        QList<GradedRow> rows;
+        QList<QList<Cell *>> numbers;
+        // For each mode, the operand cells it draws, in order, and those it leaves empty.
+        QList<QList<Cell *>> drawn;
+        QList<QList<Cell *>> undrawn;
+    };
+
+    void resolve(const ColumnDesign &design);
+    void connectKeypad(const ColumnDesign &design);
+    void setProblems(int mode, bool tensAsPair);
+    void reset();
+    void grade();
+    void setMarksShown(bool shown);
     Cell *selectedCell() const;
 
+    QList<Problem> m_problems;
     QLabel *m_register = nullptr;
     QList<std::pair<QString, Cell *>> m_keypadTargets;
 };
-
-// The names of a control array's elements first..last.
-QStringList elementNames(const char *arrayName, int first, int last);
-// "Text<n>" for each cell number.
-QStringList cellNames(std::span<const int> numbers);
-QStringList cellNames(std::initializer_list<int> numbers);
-// "Text<n>" for the cell numbers first..last.
-QStringList cellNames(int first, int last);
-// The operand cells of problem `problem` that `mode` fills, in the order of drawing.
-QStringList drawnCells(const ColumnScreen::Mode &mode, int problem);
-// The operand cells of problem `problem` among `operands` that `mode` leaves empty.
-QStringList unfilledCells(
-    const ColumnScreen::Mode &mode, std::initializer_list<const char *> operands, int problem);

@@ -1,5 +1,7 @@
 #include "drillscreen.h"
 
+#include "ui/holdbutton.h"
+
 #include <QCloseEvent>
 #include <QPushButton>
 
@@ -13,7 +15,6 @@ void DrillScreen::connectNavigation(std::span<const Navigation> buttons)
 {
     for (const Navigation &nav : buttons) {
         QPushButton *button = m_controls.button(QLatin1String(nav.button));
-        Q_ASSERT(button);
         connect(button, &QPushButton::clicked, this, [this, nav] {
             switch (nav.action) {
             case Navigation::Move:
@@ -31,6 +32,22 @@ void DrillScreen::connectNavigation(std::span<const Navigation> buttons)
             }
         });
     }
+}
+
+void DrillScreen::connectReveal(const QList<QWidget *> &answers)
+{
+    m_reveal = m_controls.holdButton(QLatin1String(DrillButtons::reveal));
+    const auto setShown = [answers](bool shown) {
+        for (QWidget *answer : answers)
+            answer->setVisible(shown);
+    };
+    connect(m_reveal, &HoldButton::held, this, [setShown] { setShown(true); });
+    connect(m_reveal, &HoldButton::letGo, this, [setShown] { setShown(false); });
+}
+
+void DrillScreen::setRevealEnabled(bool enabled)
+{
+    m_reveal->setEnabled(enabled);
 }
 
 void DrillScreen::closeEvent(QCloseEvent *event)

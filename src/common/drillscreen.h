@@ -6,6 +6,8 @@
 
 #include <span>
 
+class HoldButton;
+
 // The four drill screens; exactly one of them is open at a time.
 enum class Screen { Form3, Form2, Form1, Form6 };
 
@@ -18,6 +20,12 @@ struct Navigation
     Action action;
     Screen target = Screen::Form3;
 };
+
+// The buttons every drill screen has under the same names.
+namespace DrillButtons {
+inline constexpr char grade[] = "Command1";
+inline constexpr char reveal[] = "Command2";
+} // namespace DrillButtons
 
 // A drill screen: a window without a control box, built from its control tables, whose
 // navigation buttons report to the shell. It keeps all its state in its controls, so the shell
@@ -39,9 +47,15 @@ protected:
     DrillScreen(const WindowSpec &window, QWidget *parent = nullptr);
 
     void connectNavigation(std::span<const Navigation> buttons);
+    // "こたえあわせ" shows `answers` while a mouse button holds it down.
+    void connectReveal(const QList<QWidget *> &answers);
+    void setRevealEnabled(bool enabled);
     // The desktop's own ways of closing a window (a shortcut, a window menu) must not take the
     // child's one drill screen away: screens are left through their navigation buttons only.
     void closeEvent(QCloseEvent *event) override;
 
     Controls m_controls;
+
+private:
+    HoldButton *m_reveal = nullptr;
 };

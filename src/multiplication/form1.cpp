@@ -1,10 +1,6 @@
 #include "form1.h"
 
 #include "common/columnlooks.h"
-#include "common/keypad.h"
-#include "common/numberrules.h"
-
-#include <QPushButton>
 
 using namespace ColumnLooks;
 
@@ -89,10 +85,6 @@ constexpr Control fixed[] = {
     { Control::Button,     "Command3",  3960, 5160, 1215,  375, "終わる", button, endWords },
 };
 
-// The memo fields first, then the answer cells by number.
-constexpr int keypadOrder[] = { 5, 6, 7, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                                25, 26, 27, 28, 29, 30, 31, 32, 33, 34 };
-
 constexpr Navigation moves[] = {
     { "Command13", Navigation::Move, Screen::Form3 },
     { "Command6",  Navigation::Move, Screen::Form2 },
@@ -103,91 +95,53 @@ constexpr Navigation moves[] = {
 };
 
 // Multiplicand tens and ones, multiplier tens and ones: each mode fills them in this order.
-const ColumnScreen::Mode modes[] = {
+constexpr ColumnMode modes[] = {
     { "Command5", { "Text2", "Text4" } },
     { "Command7", { "Text1", "Text2", "Text4" } },
     { "Command8", { "Text2", "Text3", "Text4" } },
     { "Command4", { "Text1", "Text2", "Text3", "Text4" } },
 };
-constexpr std::initializer_list<const char *> operands = { "Text1", "Text2", "Text3", "Text4" };
+
+// The ten answer cells of a problem: first partial product (three), second partial product
+// (three), product (four).
+constexpr GradedRowDesign graded[] = {
+    { "Label3", "Label1",  0, 3 },
+    { "Label4", "Label2",  3, 3 },
+    { "Label8", "Label10", 6, 4 },
+};
+
+enum Number { multiplicand, multiplierTens, multiplierOnes, multiplier };
+constexpr NumberCells numbers[] = { { "Text1", "Text2" }, { "Text3" }, { "Text4" }, { "Text3", "Text4" } };
+
+constexpr int memoCells[] = { 5, 6, 7 };
 // clang-format on
 
-constexpr int problems = 2;
-
-// The first answer cell of problem i; its ten cells follow in the order of `unit`.
-int firstCell(int i)
-{
-    return answerCells[10 * i];
-}
-
-// First partial product, second partial product, product.
-QStringList markLabels(int i)
-{
-    return {elementName("Label3", i), elementName("Label4", i), elementName("Label8", i)};
-}
-
-QStringList answerLabels(int i)
-{
-    return {elementName("Label1", i), elementName("Label2", i), elementName("Label10", i)};
-}
-
-QStringList allOf(QStringList (*labels)(int))
-{
-    QStringList names;
-    for (int i = 0; i < problems; ++i)
-        names << labels(i);
-    return names;
-}
+constexpr ColumnDesign design {
+    .window = form1Window,
+    .fixed = fixed,
+    .keypad = {7200, 1440},
+    .unit = unit,
+    .origins = origins,
+    .answerCells = answerCells,
+    .graded = graded,
+    .numbers = numbers,
+    .modes = modes,
+    .moves = moves,
+    .registerLabel = "Label9",
+    .memoCells = memoCells,
+    .problemsFirst = true,
+};
 
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : ColumnScreen(form1Window, parent)
-{
-    // The problems come first so that the Tab key walks through them before the panel.
-    buildUnits(this, m_controls, unit, origins, answerCells);
-    buildControls(this, m_controls, fixed);
-    buildControls(this, m_controls, Keypad::rows(7200, 1440));
-    connectColumnControls("Label9", keypadOrder, allOf(answerLabels));
-    connectNavigation(moves);
-    connectModes(modes, [this](const Mode &mode) { setProblems(mode); });
-    connect(
-        m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Form1::grade);
+    : ColumnScreen(design, parent)
+{ }
 
-    setRevealEnabled(false);
-    setShown(allOf(markLabels), false);
-}
-
-void Form1::setProblems(const Mode &mode)
+// The second partial product is the tens digit's own product: the row's place, one column to
+// the left, stands for the factor ten.
+QList<double> Form1::results(std::span<const double> n) const
 {
-    QStringList hidden;
-    QStringList emptied;
-    QStringList drawn;
-    for (int i = 0; i < problems; ++i) {
-        hidden << markLabels(i) << answerLabels(i);
-        emptied << unfilledCells(mode, operands, i) << cellNames(firstCell(i), firstCell(i) + 9);
-        drawn << drawnCells(mode, i);
-    }
-    setNewProblems(hidden, emptied, drawn);
-}
-
-void Form1::grade()
-{
-    QList<GradedRow> rows;
-    for (int i = 0; i < problems; ++i) {
-        const QString tens = text(elementName("Text3", i));
-        const QString ones = text(elementName("Text4", i));
-        const double multiplicand
-            = LeadingValue(text(elementName("Text1", i)) + text(elementName("Text2", i)));
-        const int cell = firstCell(i);
-        // The second partial product is the tens digit's own product: the row's place, one
-        // column to the left, stands for the factor ten.
-        rows.append({multiplicand * LeadingValue(ones), elementName("Label1", i),
-            elementName("Label3", i), cellNames(cell, cell + 2)});
-        rows.append({multiplicand * LeadingValue(tens), elementName("Label2", i),
-            elementName("Label4", i), cellNames(cell + 3, cell + 5)});
-        rows.append({multiplicand * LeadingValue(tens + ones), elementName("Label10", i),
-            elementName("Label8", i), cellNames(cell + 6, cell + 9)});
-    }
-    ColumnScreen::grade(rows);
+    return {n[multiplicand] * n[multiplierOnes], n[multiplicand] * n[multiplierTens],
+        n[multiplicand] * n[multiplier]};
 }

@@ -13,6 +13,5 @@ public:
     Screen screen() const override { return Screen::Form1; }
 
 private:
-    void setProblems(const Mode &mode);
-    void grade();
+    QList<double> results(std::span<const double> numbers) const override;
 };

@@ -1,12 +1,9 @@
 #include "form2.h"
 
 #include "common/columnlooks.h"
-#include "common/keypad.h"
 #include "common/numberrules.h"
 #include "tenspair.h"
 #include "ui/cell.h"
-
-#include <QPushButton>
 
 using namespace ColumnLooks;
 
@@ -76,90 +73,51 @@ constexpr Navigation moves[] = {
 };
 
 // The three shapes of problem: which operand cells each problem gets, in the order of drawing.
-const ColumnScreen::Mode modes[] = {
+constexpr ColumnMode modes[] = {
     { "Command5", { "Text2", "Text3", "Text5" } },
     { "Command8", { "Text1", "Text2", "Text3", "Text4", "Text5" } },
-    { "Command4", { "Text2", "Text3", "Text4", "Text5" } },
+    { "Command4", { "Text2", "Text3", "Text4", "Text5" }, ColumnMode::TensAsPair },
 };
-constexpr int twoDigitSubtrahendMode = 2;
+
+constexpr GradedRowDesign graded[] = { { "Label8", "Label9", 0, 3 } };
+
+enum Number { minuend, subtrahend };
+constexpr NumberCells numbers[] = { { "Text1", "Text2", "Text3" }, { "Text4", "Text5" } };
 
 // clang-format on
 
-constexpr int problems = 6;
-
-QStringList minuendCells(int i)
-{
-    return {elementName("Text1", i), elementName("Text2", i), elementName("Text3", i)};
-}
-
-QStringList subtrahendCells(int i)
-{
-    return {elementName("Text4", i), elementName("Text5", i)};
-}
+constexpr ColumnDesign design {
+    .window = form2Window,
+    .fixed = fixed,
+    .keypad = {              7560,                       2160},
+    .unit = unit,
+    .origins = origins,
+    .answerCells = {&answerCells[0][0], std::size(answerCells) * 3},
+    .graded = graded,
+    .numbers = numbers,
+    .modes = modes,
+    .moves = moves,
+    .registerLabel = "Label1",
+    .resetButton = "Command14",
+};
 
 } // namespace
 
 Form2::Form2(QWidget *parent)
-    : ColumnScreen(form2Window, parent)
+    : ColumnScreen(design, parent)
 {
-    // The keys test the cells in the order of this table: problem by problem, hundreds first.
-    const std::span<const int> cellNumbers {&answerCells[0][0], std::size(answerCells) * 3};
-    buildControls(this, m_controls, fixed);
-    buildControls(this, m_controls, Keypad::rows(7560, 2160));
-    buildUnits(this, m_controls, unit, origins, cellNumbers);
-    connectColumnControls("Label1", cellNumbers, elementNames("Label9", 0, problems - 1));
-    connectNavigation(moves);
-    connectModes(modes, [this](const Mode &mode) { setProblems(mode); });
-    QPushButton *gradeButton = m_controls.button(QStringLiteral("Command1"));
-    QPushButton *resetButton = m_controls.button(QStringLiteral("Command14"));
-    connect(gradeButton, &QPushButton::clicked, this, &Form2::grade);
-    connect(resetButton, &QPushButton::clicked, this, &Form2::reset);
-
-    setRevealEnabled(false);
-    setShown(elementNames("Label8", 0, problems - 1), false);
+    for (int i = 0; i < problemCount(); ++i)
+        m_tens.append(std::pair(operand("Text2", i), operand("Text4", i)));
 }
 
-void Form2::setProblems(const Mode &mode)
+QList<double> Form2::results(std::span<const double> n) const
 {
-    reset();
-    QStringList drawn;
-    for (int i = 0; i < problems; ++i)
-        drawn << drawnCells(mode, i);
-    fillWithRandomDigits(drawn);
-    // The tens are drawn again only after the whole first pass, and always at least once, so
-    // the order of draws is fixed: one state of the generator gives one set of problems.
-    if (&mode == &modes[twoDigitSubtrahendMode]) {
-        for (int i = 0; i < problems; ++i)
-            redrawTens(i);
-    }
-    setRevealEnabled(false);
+    return {n[minuend] - n[subtrahend]};
 }
 
-void Form2::redrawTens(int problem)
+void Form2::redrawTensPair(int problem)
 {
     const TensPair tens = drawTensPair([] { return RandomDigitText(); });
-    m_controls.cell(elementName("Text2", problem))->setText(tens.minuend);
-    m_controls.cell(elementName("Text4", problem))->setText(tens.subtrahend);
-}
-
-// Leaves "こたえあわせ" as it is, so the last grading's differences can still be looked at.
-void Form2::reset()
-{
-    setShown(elementNames("Label8", 0, problems - 1), false);
-    QStringList emptied;
-    for (int i = 0; i < problems; ++i)
-        emptied << minuendCells(i) << subtrahendCells(i) << cellNames(answerCells[i]);
-    empty(emptied);
-}
-
-void Form2::grade()
-{
-    QList<GradedRow> rows;
-    for (int i = 0; i < problems; ++i) {
-        const double subtrahend = LeadingValue(joinedText(subtrahendCells(i)));
-        const double minuend = LeadingValue(joinedText(minuendCells(i)));
-        rows.append({minuend - subtrahend, elementName("Label9", i), elementName("Label8", i),
-            cellNames(answerCells[i])});
-    }
-    ColumnScreen::grade(rows);
+    m_tens[problem].first->setText(tens.minuend);
+    m_tens[problem].second->setText(tens.subtrahend);
 }

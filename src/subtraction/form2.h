@@ -12,8 +12,9 @@ public:
     Screen screen() const override { return Screen::Form2; }
 
 private:
-    void setProblems(const Mode &mode);
-    void redrawTens(int problem);
-    void reset();
-    void grade();
+    QList<double> results(std::span<const double> numbers) const override;
+    void redrawTensPair(int problem) override;
+
+    // The minuend's and the subtrahend's tens cell of each problem.
+    QList<std::pair<Cell *, Cell *>> m_tens;
 };

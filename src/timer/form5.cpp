@@ -51,12 +51,14 @@ Form5::Form5(Clock clock, QWidget *parent)
     connect(&m_ticker, &QTimer::timeout, this, &Form5::tick);
     connect(
         m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this, &QWidget::hide);
+    m_start = m_controls.label(QStringLiteral("Label1"));
+    m_now = m_controls.label(QStringLiteral("Label2"));
+    m_studied = m_controls.label(QStringLiteral("Label3"));
 
-    m_controls.label(QStringLiteral("Label1"))->setText(timeText(m_clock()));
+    m_start->setText(timeText(m_clock()));
     // Until the first tick the current time is the start time and nothing has been studied.
-    m_controls.label(QStringLiteral("Label2"))
-        ->setText(m_controls.label(QStringLiteral("Label1"))->text());
-    m_controls.label(QStringLiteral("Label3"))->setText(timeText(QTime(0, 0)));
+    m_now->setText(m_start->text());
+    m_studied->setText(timeText(QTime(0, 0)));
     m_ticker.start(1000);
 }
 
@@ -67,15 +69,13 @@ QString Form5::timeText(QTime time)
 
 void Form5::tick()
 {
-    QLabel *now = m_controls.label(QStringLiteral("Label2"));
-    now->setText(timeText(m_clock()));
-    const QTime start = QTime::fromString(
-        m_controls.label(QStringLiteral("Label1"))->text(), QLatin1String(format));
-    const QTime current = QTime::fromString(now->text(), QLatin1String(format));
+    m_now->setText(timeText(m_clock()));
+    const QTime start = QTime::fromString(m_start->text(), QLatin1String(format));
+    const QTime current = QTime::fromString(m_now->text(), QLatin1String(format));
     int elapsed = start.secsTo(current);
     if (elapsed < 0)
         elapsed += 24 * 60 * 60; // studied past midnight
-    m_controls.label(QStringLiteral("Label3"))->setText(timeText(QTime(0, 0).addSecs(elapsed)));
+    m_studied->setText(timeText(QTime(0, 0).addSecs(elapsed)));
 }
 
 void Form5::closeEvent(QCloseEvent *event)

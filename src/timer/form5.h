@@ -40,4 +40,7 @@ private:
     Controls m_controls;
     Clock m_clock;
     QTimer m_ticker;
+    QLabel *m_start = nullptr;
+    QLabel *m_now = nullptr;
+    QLabel *m_studied = nullptr;
 };

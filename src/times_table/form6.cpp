@@ -3,9 +3,9 @@
 #include "common/columnlooks.h"
 #include "common/numberrules.h"
 #include "ui/cell.h"
-#include "ui/holdbutton.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <array>
 #include <cmath>
@@ -78,17 +78,23 @@ Form6::Form6(QWidget *parent)
     // Rows first, so that Tab walks the fields row by row before it reaches the buttons.
     buildUnits(this, m_controls, row, origins);
     buildControls(this, m_controls, fixed);
+
+    QList<QWidget *> answers;
+    for (int i = 0; i < rowCount; ++i) {
+        m_rows[i] = {m_controls.cell(elementName("Text1", i)),
+            m_controls.cell(elementName("Text2", i)), m_controls.cell(elementName("Text3", i)),
+            m_controls.label(elementName("Label3", i)), m_controls.label(elementName("Label4", i))};
+        answers.append(m_rows[i].answer);
+    }
+    connectReveal(answers);
     connectNavigation(moves);
 
     connect(m_controls.button(QStringLiteral("Command8")), &QPushButton::clicked, this,
         &Form6::setProblems);
-    connect(
-        m_controls.button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Form6::grade);
+    connect(m_controls.button(QLatin1String(DrillButtons::grade)), &QPushButton::clicked, this,
+        &Form6::grade);
     connect(
         m_controls.button(QStringLiteral("Command14")), &QPushButton::clicked, this, &Form6::reset);
-    HoldButton *reveal = m_controls.holdButton(QStringLiteral("Command2"));
-    connect(reveal, &HoldButton::held, this, [this] { setAnswersShown(true); });
-    connect(reveal, &HoldButton::letGo, this, [this] { setAnswersShown(false); });
 
     setRevealEnabled(false);
 }
@@ -99,7 +105,7 @@ void Form6::setProblems()
     // press must either step the whole table or none of it. When some a cannot be read, the
     // press starts the drill over with the table of 1, as on a fresh screen.
     std::array<double, rowCount> values {};
-    bool readable = !field("Text1", 0)->text().isEmpty();
+    bool readable = !m_rows[0].a->text().isEmpty();
     for (int i = 0; i < rowCount && readable; ++i) {
         const std::optional<double> value = multiplicand(i);
         readable = value.has_value();
@@ -108,28 +114,28 @@ void Form6::setProblems()
 
     if (readable) {
         for (int i = 0; i < rowCount; ++i)
-            field("Text1", i)->setText(NumberText(values[i] + 1));
+            m_rows[i].a->setText(NumberText(values[i] + 1));
     } else {
         fillFirstTable();
     }
 
     // Row 0 alone decides, by what it now shows: the table after 9 is the table of 1.
-    if (StrictValue(field("Text1", 0)->text()).value_or(0) > 9) {
-        for (int i = 0; i < rowCount; ++i)
-            field("Text1", i)->setText(QStringLiteral("1"));
+    if (StrictValue(m_rows[0].a->text()).value_or(0) > 9) {
+        for (const Row &row : m_rows)
+            row.a->setText(QStringLiteral("1"));
     }
 
-    for (int i = 0; i < rowCount; ++i)
-        clearLabel(label("Label3", i));
+    for (const Row &row : m_rows)
+        clearLabel(row.mark);
     setRevealEnabled(false);
 }
 
 void Form6::fillFirstTable()
 {
+    for (const Row &row : m_rows)
+        row.a->setText(QStringLiteral("1"));
     for (int i = 0; i < rowCount; ++i)
-        field("Text1", i)->setText(QStringLiteral("1"));
-    for (int i = 0; i < rowCount; ++i)
-        field("Text2", i)->setText(NumberText(i + 1));
+        m_rows[i].b->setText(NumberText(i + 1));
 }
 
 // The a of a row as a number to step from, or nothing when the text is not a whole number.
@@ -137,7 +143,7 @@ void Form6::fillFirstTable()
 // cannot step from it, so it counts as unreadable like any other word.
 std::optional<double> Form6::multiplicand(int row) const
 {
-    const std::optional<double> value = StrictValue(field("Text1", row)->text());
+    const std::optional<double> value = StrictValue(m_rows[row].a->text());
     if (!value || std::isnan(*value))
         return std::nullopt;
     return value;
@@ -145,50 +151,26 @@ std::optional<double> Form6::multiplicand(int row) const
 
 void Form6::grade()
 {
-    for (int i = 0; i < rowCount; ++i) {
-        const double product
-            = LeadingValue(field("Text1", i)->text()) * LeadingValue(field("Text2", i)->text());
-        label("Label4", i)->setText(NumberText(product));
-    }
+    for (const Row &row : m_rows)
+        row.answer->setText(NumberText(LeadingValue(row.a->text()) * LeadingValue(row.b->text())));
     // The child's answer must read exactly as the product is written: a leading zero, a blank
     // or full-width digits make it wrong.
-    for (int i = 0; i < rowCount; ++i) {
-        const bool right = label("Label4", i)->text() == field("Text3", i)->text();
-        label("Label3", i)->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
+    for (const Row &row : m_rows) {
+        const bool right = row.answer->text() == row.given->text();
+        row.mark->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
     }
     setRevealEnabled(true);
 }
 
 void Form6::reset()
 {
-    for (const char *fieldName : {"Text1", "Text2", "Text3"}) {
-        for (int i = 0; i < rowCount; ++i)
-            field(fieldName, i)->clear();
+    for (Cell *Row::*field : {&Row::a, &Row::b, &Row::given}) {
+        for (const Row &row : m_rows)
+            (row.*field)->clear();
     }
-    for (const char *labelName : {"Label3", "Label4"}) {
-        for (int i = 0; i < rowCount; ++i)
-            clearLabel(label(labelName, i));
+    for (QLabel *Row::*label : {&Row::mark, &Row::answer}) {
+        for (const Row &row : m_rows)
+            clearLabel(row.*label);
     }
     setRevealEnabled(false);
-}
-
-void Form6::setAnswersShown(bool shown)
-{
-    for (int i = 0; i < rowCount; ++i)
-        label("Label4", i)->setVisible(shown);
-}
-
-void Form6::setRevealEnabled(bool enabled)
-{
-    m_controls.button(QStringLiteral("Command2"))->setEnabled(enabled);
-}
-
-Cell *Form6::field(const char *arrayName, int row) const
-{
-    return m_controls.cell(elementName(arrayName, row));
-}
-
-QLabel *Form6::label(const char *arrayName, int row) const
-{
-    return m_controls.label(elementName(arrayName, row));
 }

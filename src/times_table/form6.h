@@ -2,6 +2,7 @@
 
 #include "common/drillscreen.h"
 
+#include <array>
 #include <optional>
 
 class Cell;
@@ -26,9 +27,15 @@ private:
     void reset();
     void fillFirstTable();
     std::optional<double> multiplicand(int row) const;
-    void setAnswersShown(bool shown);
-    void setRevealEnabled(bool enabled);
 
-    Cell *field(const char *arrayName, int row) const;
-    QLabel *label(const char *arrayName, int row) const;
+    // One row a × b = given, with its mark and the correct answer "こたえあわせ" shows.
+    struct Row
+    {
+        Cell *a = nullptr;
+        Cell *b = nullptr;
+        Cell *given = nullptr;
+        QLabel *mark = nullptr;
+        QLabel *answer = nullptr;
+    };
+    std::array<Row, rowCount> m_rows;
 };

@@ -105,29 +105,37 @@ QWidget *create(
 
 } // namespace
 
+template <class T> T *Controls::find(const QString &name) const
+{
+    T *found = qobject_cast<T *>(m_byName.value(name));
+    if (!found)
+        m_unresolved.append(name);
+    return found;
+}
+
 QWidget *Controls::widget(const QString &name) const
 {
-    return m_byName.value(name);
+    return find<QWidget>(name);
 }
 
 Cell *Controls::cell(const QString &name) const
 {
-    return qobject_cast<::Cell *>(widget(name));
+    return find<::Cell>(name);
 }
 
 QLabel *Controls::label(const QString &name) const
 {
-    return qobject_cast<QLabel *>(widget(name));
+    return find<QLabel>(name);
 }
 
 QPushButton *Controls::button(const QString &name) const
 {
-    return qobject_cast<QPushButton *>(widget(name));
+    return find<QPushButton>(name);
 }
 
 HoldButton *Controls::holdButton(const QString &name) const
 {
-    return qobject_cast<::HoldButton *>(widget(name));
+    return find<::HoldButton>(name);
 }
 
 // Both names are made for every control of every screen built, so they are put together

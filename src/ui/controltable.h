@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <span>
@@ -65,8 +66,15 @@ public:
 
     void add(QWidget *widget) { m_byName.insert(widget->objectName(), widget); }
 
+    // Every name asked for that no control of the asked kind answers to. A screen looks its
+    // names up once, while it is built, so a misspelt name shows here and not at some click.
+    const QStringList &unresolved() const { return m_unresolved; }
+
 private:
+    template <class T> T *find(const QString &name) const;
+
     QHash<QString, QWidget *> m_byName;
+    mutable QStringList m_unresolved;
 };
 
 // The name of element `index` of a control array.

@@ -1,0 +1,49 @@
+#include "support/screens.h"
+#include "ui/controltable.h"
+
+#include <QLabel>
+#include <QTest>
+
+class TestControlTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every screen looks its names up while it is built; a misspelt one in any table or
+    // handler shows here, by name.
+    void everyNameResolves_data();
+    void everyNameResolves();
+    void unresolvedNamesAreListed();
+};
+
+void TestControlTable::everyNameResolves_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    for (const char *name : allScreens)
+        QTest::newRow(name) << QByteArray(name);
+}
+
+void TestControlTable::everyNameResolves()
+{
+    QFETCH(QByteArray, screen);
+    const AnyScreen any = makeScreen(screen);
+    QVERIFY(any.window);
+    QCOMPARE(any.controls->unresolved(), QStringList());
+}
+
+void TestControlTable::unresolvedNamesAreListed()
+{
+    constexpr Control rows[] = {
+        {Control::Label, "Label1", 0, 0, 375, 375},
+    };
+    QWidget window;
+    Controls controls;
+    buildControls(&window, controls, rows);
+    QVERIFY(controls.label(QStringLiteral("Label1")));
+    QVERIFY(!controls.label(QStringLiteral("Lable1")));
+    QVERIFY(!controls.button(QStringLiteral("Label1")));
+    QCOMPARE(controls.unresolved(), QStringList({"Lable1", "Label1"}));
+}
+
+QTEST_MAIN(TestControlTable)
+#include "tst_controltable.moc"
