@@ -1,7 +1,8 @@
 #include "spoken.h"
 
+#include "registry.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QLabel>
 
 namespace {
@@ -11,16 +12,7 @@ constexpr char wordsProperty[] = "spokenWords";
 
 QString filled(const char *text, int unit)
 {
-    // The words come from the control tables, which live as long as the program, and are read
-    // for every control of every screen built: each text is converted once for each unit.
-    static QHash<std::pair<const char *, int>, QString> known;
-    const auto key = std::pair {text, unit};
-    if (const auto found = known.constFind(key); found != known.cend())
-        return *found;
-    const QString words = QString::fromUtf8(text);
-    return known
-        .insert(key, unit > 0 && words.contains(QLatin1String("%1")) ? words.arg(unit) : words)
-        .value();
+    return Registry::instance().spokenWords(text, unit);
 }
 
 // A label read by what it shows, worked out afresh on every question, so it can never fall
