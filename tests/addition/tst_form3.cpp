@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-// The addition screen as a child and a parent use it: clicks on cells and keys, typing, the
-// mode buttons, grading and holding "こたえあわせ".
+// The addition screen as a child and a parent use it: typing, the mode buttons and grading.
+// The keypad and "こたえあわせ" are tested with the other column screens (tst_columnscreen).
 class TestForm3 : public QObject, private ScreenDriver<Form3>
 {
     Q_OBJECT
@@ -17,35 +17,15 @@ private slots:
     void layout();
     void initialState();
 
-    void keypadStartsOnOnesOfFirstProblem();
-    void keypadFollowsClickedCell();
-    void keypadReplacesSelection_data();
-    void keypadReplacesSelection();
-    void keypadIgnoresOperandClicksAndTabbing();
-    void keypadClearOnEmptyCell();
-
     void modes_data();
     void modes();
-    void modeLeavesRegisterAndLocksReveal();
 
     void grading_data();
     void grading();
     void gradingEmptyScreen();
 
-    void revealWhileHeld_data();
-    void revealWhileHeld();
-    void revealIgnoresKeyboardAndDisabled();
-    void revealShowsLastGrading();
-    void revealEndsWithEitherOfTwoButtons();
-
 private:
-    QString marks() const
-    {
-        QString all;
-        for (int i = 0; i < 6; ++i)
-            all += label(QStringLiteral("Label8(%1)").arg(i))->text();
-        return all;
-    }
+    QString marks() const { return texts(Labels::elements({"Label8"}, 6)); }
 };
 
 void TestForm3::init()
@@ -97,78 +77,6 @@ void TestForm3::initialState()
         QVERIFY(cell(QStringLiteral("Text1(%1)").arg(i))->text().isEmpty());
     }
     QCOMPARE(label("Label1")->text(), QStringLiteral("6"));
-}
-
-void TestForm3::keypadStartsOnOnesOfFirstProblem()
-{
-    click("Command23");
-    QCOMPARE(cell("Text6")->text(), QStringLiteral("7"));
-    QVERIFY(cell("Text6")->hasFocus());
-}
-
-void TestForm3::keypadFollowsClickedCell()
-{
-    click("Text14");
-    QCOMPARE(label("Label1")->text(), QStringLiteral("14"));
-    click("Command19");
-    QCOMPARE(cell("Text14")->text(), QStringLiteral("3"));
-    click("Command20"); // the cell is full
-    QCOMPARE(cell("Text14")->text(), QStringLiteral("3"));
-    click("Command27");
-    click("Command20");
-    QCOMPARE(cell("Text14")->text(), QStringLiteral("4"));
-    QVERIFY(cell("Text14")->hasFocus());
-    QVERIFY(cell("Text6")->text().isEmpty());
-}
-
-void TestForm3::keypadReplacesSelection_data()
-{
-    QTest::addColumn<QString>("clickedBetween"); // a control that takes the focus, or none
-
-    QTest::newRow("straight to the key") << QString();
-    QTest::newRow("an operand cell in between") << "Text1(0)";
-    QTest::newRow("さいてんする in between") << "Command1";
-}
-
-void TestForm3::keypadReplacesSelection()
-{
-    QFETCH(QString, clickedBetween);
-
-    click("Text19");
-    click("Command17");
-    // Select the digit with the mouse, as a child would drag over it.
-    Cell *target = cell("Text19");
-    QTest::mouseDClick(target, Qt::LeftButton);
-    QVERIFY(target->hasSelectedText());
-    if (!clickedBetween.isEmpty()) {
-        click(clickedBetween);
-        QVERIFY(!target->hasFocus());
-        QVERIFY(target->hasSelectedText());
-    }
-    click("Command25");
-    QCOMPARE(target->text(), QStringLiteral("9"));
-    QVERIFY(target->hasFocus());
-}
-
-void TestForm3::keypadIgnoresOperandClicksAndTabbing()
-{
-    click("Text15");
-    click("Text1(0)"); // an operand cell selects nothing
-    QCOMPARE(label("Label1")->text(), QStringLiteral("15"));
-    cell("Text20")->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(cell("Text20"), "2");
-    click("Command22");
-    QCOMPARE(cell("Text15")->text(), QStringLiteral("6"));
-    QCOMPARE(cell("Text20")->text(), QStringLiteral("2"));
-    QVERIFY(cell("Text1(0)")->text().isEmpty());
-}
-
-void TestForm3::keypadClearOnEmptyCell()
-{
-    click("Text11");
-    click("Command27");
-    QVERIFY(cell("Text11")->text().isEmpty());
-    QVERIFY(cell("Text11")->hasFocus());
 }
 
 void TestForm3::modes_data()
@@ -225,19 +133,6 @@ void TestForm3::modes()
         }
     }
     QCOMPARE(filled.size(), draws);
-}
-
-void TestForm3::modeLeavesRegisterAndLocksReveal()
-{
-    click("Command4");
-    click("Command24");
-    QCOMPARE(cell("Text6")->text(), QStringLiteral("8"));
-    click("Command1");
-    click("Text22");
-    click("Command5");
-    click("Command18");
-    QCOMPARE(cell("Text22")->text(), QStringLiteral("2"));
-    QCOMPARE(label("Label1")->text(), QStringLiteral("22"));
 }
 
 void TestForm3::grading_data()
@@ -331,67 +226,6 @@ void TestForm3::gradingEmptyScreen()
     QCOMPARE(label("Label9(5)")->text(), QStringLiteral("0"));
     click("Command1"); // again, unchanged
     QCOMPARE(marks(), QStringLiteral("○○○○○○"));
-}
-
-void TestForm3::revealWhileHeld_data()
-{
-    QTest::addColumn<Qt::MouseButton>("mouseButton");
-    QTest::newRow("left") << Qt::LeftButton;
-    QTest::newRow("right") << Qt::RightButton;
-    QTest::newRow("middle") << Qt::MiddleButton;
-}
-
-void TestForm3::revealWhileHeld()
-{
-    QFETCH(Qt::MouseButton, mouseButton);
-    click("Command4");
-    click("Command1");
-    QPushButton *reveal = button("Command2");
-    QTest::mousePress(reveal, mouseButton, Qt::ShiftModifier);
-    for (int i = 0; i < 6; ++i)
-        QVERIFY(label(QStringLiteral("Label9(%1)").arg(i))->isVisible());
-    QTest::mouseRelease(reveal, mouseButton);
-    for (int i = 0; i < 6; ++i)
-        QVERIFY(!label(QStringLiteral("Label9(%1)").arg(i))->isVisible());
-}
-
-void TestForm3::revealEndsWithEitherOfTwoButtons()
-{
-    click("Command1");
-    QPushButton *reveal = button("Command2");
-    QTest::mousePress(reveal, Qt::LeftButton);
-    QTest::mousePress(reveal, Qt::RightButton);
-    QVERIFY(label("Label9(0)")->isVisible());
-    QTest::mouseRelease(reveal, Qt::RightButton);
-    QVERIFY(!label("Label9(0)")->isVisible());
-    QTest::mouseRelease(reveal, Qt::LeftButton);
-    QVERIFY(!label("Label9(0)")->isVisible());
-}
-
-void TestForm3::revealIgnoresKeyboardAndDisabled()
-{
-    QPushButton *reveal = button("Command2");
-    QTest::mousePress(reveal, Qt::LeftButton);
-    QVERIFY(!label("Label9(0)")->isVisible());
-    QTest::mouseRelease(reveal, Qt::LeftButton);
-
-    click("Command1");
-    reveal->setFocus();
-    QTest::keyPress(reveal, Qt::Key_Space);
-    QVERIFY(!label("Label9(0)")->isVisible());
-    QTest::keyRelease(reveal, Qt::Key_Space);
-    QVERIFY(!label("Label9(0)")->isVisible());
-}
-
-void TestForm3::revealShowsLastGrading()
-{
-    type("Text2(0)", "4");
-    type("Text4(0)", "3");
-    click("Command1");
-    type("Text4(0)", "5");
-    QTest::mousePress(button("Command2"), Qt::LeftButton);
-    QCOMPARE(label("Label9(0)")->text(), QStringLiteral("7"));
-    QTest::mouseRelease(button("Command2"), Qt::LeftButton);
 }
 
 QTEST_MAIN(TestForm3)

@@ -5,8 +5,9 @@
 #include <QImage>
 #include <QTest>
 
-// The multiplication screen as a child and a parent use it: clicks on cells and keys, the memo
-// fields, the mode buttons, row-by-row grading and holding "こたえあわせ".
+// The multiplication screen as a child and a parent use it: the memo fields, the mode buttons
+// and row-by-row grading. The keypad and "こたえあわせ" are tested with the other column screens
+// (tst_columnscreen).
 class TestForm1 : public QObject, private ScreenDriver<Form1>
 {
     Q_OBJECT
@@ -19,32 +20,21 @@ private slots:
     void separatorIsRedAndDotted();
     void initialState();
 
-    void keypadStartsOnFirstPartialProductOnes();
-    void keypadFollowsClickedField_data();
-    void keypadFollowsClickedField();
     void memoTakesEveryDigitAtTheCaret();
     void memoHasNoLengthLimit();
-    void operandClicksLeaveRegister();
 
     void modes_data();
     void modes();
-    void modeLocksReveal();
 
     void grading_data();
     void grading();
     void gradingEmptyScreen();
     void gradingRepeatsFromCurrentCells();
 
-    void revealWhileHeld_data();
-    void revealWhileHeld();
-
 private:
     static QStringList numbered(int first, int count)
     {
-        QStringList names;
-        for (int n = first; n < first + count; ++n)
-            names << QStringLiteral("Text%1").arg(n);
-        return names;
+        return Labels::numberedCells(first, count);
     }
     static QStringList operands(int problem)
     {
@@ -53,32 +43,10 @@ private:
             names << QStringLiteral("Text%1(%2)").arg(c).arg(problem);
         return names;
     }
-    static QStringList labels(std::initializer_list<const char *> arrays)
-    {
-        QStringList names;
-        for (int i = 0; i < 2; ++i) {
-            for (const char *array : arrays)
-                names << QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i);
-        }
-        return names;
-    }
-    QString texts(const QStringList &names) const
-    {
-        QStringList all;
-        for (const QString &name : names)
-            all << label(name)->text();
-        return all.join('/');
-    }
-    int visibleCount(const QStringList &names) const
-    {
-        int n = 0;
-        for (const QString &name : names)
-            n += label(name)->isVisible();
-        return n;
-    }
+    QString texts(const QStringList &names) const { return ScreenDriver::texts(names, "/"); }
 
-    const QStringList m_marks = labels({"Label3", "Label4", "Label8"});
-    const QStringList m_answers = labels({"Label1", "Label2", "Label10"});
+    const QStringList m_marks = Labels::elements({"Label3", "Label4", "Label8"}, 2);
+    const QStringList m_answers = Labels::elements({"Label1", "Label2", "Label10"}, 2);
 };
 
 void TestForm1::init()
@@ -175,47 +143,6 @@ void TestForm1::initialState()
         QVERIFY(cell(name)->text().isEmpty());
 }
 
-void TestForm1::keypadStartsOnFirstPartialProductOnes()
-{
-    click("Command20");
-    QCOMPARE(cell("Text17")->text(), QStringLiteral("4"));
-    QVERIFY(cell("Text17")->hasFocus());
-}
-
-void TestForm1::keypadFollowsClickedField_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("registerText");
-
-    QTest::newRow("memo 1") << "Text5"
-                            << "5";
-    QTest::newRow("memo 3") << "Text7"
-                            << "7";
-    QTest::newRow("problem 0, first partial product, hundreds") << "Text15"
-                                                                << "15";
-    QTest::newRow("problem 0, product, ones") << "Text24"
-                                              << "24";
-    QTest::newRow("problem 1, second partial product, thousands") << "Text28"
-                                                                  << "28";
-    QTest::newRow("problem 1, product, ones") << "Text34"
-                                              << "34";
-}
-
-void TestForm1::keypadFollowsClickedField()
-{
-    QFETCH(QString, field);
-    QFETCH(QString, registerText);
-
-    click(field);
-    QCOMPARE(label("Label9")->text(), registerText);
-    click("Command25");
-    QCOMPARE(cell(field)->text(), QStringLiteral("9"));
-    QVERIFY(cell(field)->hasFocus());
-    QVERIFY(cell("Text17")->text().isEmpty());
-    click("Command27");
-    QVERIFY(cell(field)->text().isEmpty());
-}
-
 void TestForm1::memoTakesEveryDigitAtTheCaret()
 {
     click("Text6");
@@ -242,18 +169,6 @@ void TestForm1::memoHasNoLengthLimit()
     QCOMPARE(cell("Text7")->text(), QString(40, '6'));
     typeText(cell("Text7"), "+1=ぴよ");
     QCOMPARE(cell("Text7")->text(), QString(40, '6') + QStringLiteral("+1=ぴよ"));
-}
-
-void TestForm1::operandClicksLeaveRegister()
-{
-    click("Text25");
-    for (const QString &name : operands(0) + operands(1))
-        click(name);
-    QCOMPARE(label("Label9")->text(), QStringLiteral("25"));
-    click("Command23");
-    QCOMPARE(cell("Text25")->text(), QStringLiteral("7"));
-    for (const QString &name : operands(0) + operands(1))
-        QVERIFY(cell(name)->text().isEmpty());
 }
 
 void TestForm1::modes_data()
@@ -310,20 +225,6 @@ void TestForm1::modes()
     QVERIFY(!button("Command2")->isEnabled());
     QCOMPARE(cell("Text5")->text(), QStringLiteral("42"));
     QCOMPARE(label("Label9")->text(), QStringLiteral("26"));
-}
-
-void TestForm1::modeLocksReveal()
-{
-    QTest::mousePress(button("Command2"), Qt::LeftButton);
-    QCOMPARE(visibleCount(m_answers), 0);
-    QTest::mouseRelease(button("Command2"), Qt::LeftButton);
-
-    click("Command4");
-    click("Command1");
-    click("Command7");
-    QTest::mousePress(button("Command2"), Qt::LeftButton);
-    QCOMPARE(visibleCount(m_answers), 0);
-    QTest::mouseRelease(button("Command2"), Qt::LeftButton);
 }
 
 void TestForm1::grading_data()
@@ -424,35 +325,6 @@ void TestForm1::gradingRepeatsFromCurrentCells()
     click("Command1");
     QCOMPARE(label("Label8(1)")->text(), QStringLiteral("○"));
     QCOMPARE(label("Label1(1)")->text(), QStringLiteral("46"));
-}
-
-void TestForm1::revealWhileHeld_data()
-{
-    QTest::addColumn<Qt::MouseButton>("mouseButton");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers();
-    QTest::newRow("right with shift")
-        << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier);
-    QTest::newRow("middle with control")
-        << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ControlModifier);
-}
-
-void TestForm1::revealWhileHeld()
-{
-    QFETCH(Qt::MouseButton, mouseButton);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-
-    typeCells(operands(0), "2345");
-    click("Command1");
-    const QString marks = texts(m_marks);
-    QPushButton *reveal = button("Command2");
-    QTest::mousePress(reveal, mouseButton, modifiers);
-    QCOMPARE(visibleCount(m_answers), 6);
-    QCOMPARE(texts(m_answers), QStringLiteral("115/92/1035/0/0/0"));
-    QTest::mouseRelease(reveal, mouseButton, modifiers);
-    QCOMPARE(visibleCount(m_answers), 0);
-    QCOMPARE(texts(m_marks), marks);
-    QCOMPARE(visibleCount(m_marks), 6);
 }
 
 QTEST_MAIN(TestForm1)

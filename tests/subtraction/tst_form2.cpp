@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-// The subtraction screen as a child and a parent use it: clicks on cells and keys, typing, the
-// mode buttons, grading, holding "こたえあわせ" and "リセット".
+// The subtraction screen as a child and a parent use it: typing, the mode buttons, grading and
+// "リセット". The keypad and "こたえあわせ" are tested with the other column screens
+// (tst_columnscreen).
 class TestForm2 : public QObject, private ScreenDriver<Form2>
 {
     Q_OBJECT
@@ -21,11 +22,6 @@ private slots:
     void navigation_data();
     void navigation();
 
-    void keypadStartsOnOnesOfFirstProblem();
-    void keypadWritesIntoClickedCell_data();
-    void keypadWritesIntoClickedCell();
-    void keypadIgnoresOperandClicks();
-
     void modes_data();
     void modes();
     void drawOrder_data();
@@ -37,9 +33,6 @@ private slots:
     void gradingEmptyScreen();
     void answerChangedAfterGradingKeepsItsMark();
 
-    void revealWhileHeld_data();
-    void revealWhileHeld();
-    void revealLockedBeforeGrading();
     void resetKeepsRevealAndRegister();
     void resetBeforeGradingLeavesRevealLocked();
 
@@ -48,35 +41,18 @@ private:
     {
         return cell(QStringLiteral("Text%1(%2)").arg(array).arg(problem))->text();
     }
-    QString marks() const
-    {
-        QString all;
-        for (int i = 0; i < 6; ++i)
-            all += label(QStringLiteral("Label8(%1)").arg(i))->text();
-        return all;
-    }
+    QString marks() const { return texts(Labels::elements({"Label8"}, 6)); }
     QStringList answerLabelTexts() const
     {
-        QStringList all;
-        for (int i = 0; i < 6; ++i)
-            all << label(QStringLiteral("Label9(%1)").arg(i))->text();
-        return all;
+        return Labels::texts(form()->controls(), Labels::elements({"Label9"}, 6));
     }
     bool anyVisible(const char *array) const
     {
-        for (int i = 0; i < 6; ++i) {
-            if (label(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i))->isVisible())
-                return true;
-        }
-        return false;
+        return visibleCount(Labels::elements({array}, 6)) > 0;
     }
     bool allVisible(const char *array) const
     {
-        for (int i = 0; i < 6; ++i) {
-            if (!label(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i))->isVisible())
-                return false;
-        }
-        return true;
+        return visibleCount(Labels::elements({array}, 6)) == 6;
     }
     QStringList allCellTexts() const
     {
@@ -214,63 +190,6 @@ void TestForm2::navigation()
 
     click(buttonName);
     QCOMPARE(requests, QStringList {request});
-}
-
-void TestForm2::keypadStartsOnOnesOfFirstProblem()
-{
-    click("Command23");
-    QCOMPARE(cell("Text7")->text(), QStringLiteral("7"));
-    QVERIFY(cell("Text7")->hasFocus());
-}
-
-void TestForm2::keypadWritesIntoClickedCell_data()
-{
-    QTest::addColumn<QString>("cellName");
-    QTest::addColumn<QString>("registerText");
-
-    QTest::newRow("hundreds of problem 0") << "Text9"
-                                           << "9";
-    QTest::newRow("tens of problem 0") << "Text6"
-                                       << "6";
-    QTest::newRow("tens of problem 1") << "Text15"
-                                       << "15";
-    QTest::newRow("hundreds of problem 5") << "Text14"
-                                           << "14";
-    QTest::newRow("ones of problem 5") << "Text24"
-                                       << "24";
-}
-
-void TestForm2::keypadWritesIntoClickedCell()
-{
-    QFETCH(QString, cellName);
-    QFETCH(QString, registerText);
-
-    click(cellName);
-    QCOMPARE(label("Label1")->text(), registerText);
-    click("Command19");
-    QCOMPARE(cell(cellName)->text(), QStringLiteral("3"));
-    click("Command20"); // the cell is full
-    QCOMPARE(cell(cellName)->text(), QStringLiteral("3"));
-    click("Command27");
-    QVERIFY(cell(cellName)->text().isEmpty());
-    click("Command26");
-    QCOMPARE(cell(cellName)->text(), QStringLiteral("0"));
-    QVERIFY(cell(cellName)->hasFocus());
-    QCOMPARE(allCellTexts().join(QString()), QStringLiteral("0"));
-}
-
-void TestForm2::keypadIgnoresOperandClicks()
-{
-    click("Text1(0)");
-    click("Command21");
-    QCOMPARE(cell("Text7")->text(), QStringLiteral("5"));
-    click("Text16");
-    click("Text4(2)");
-    click("Command22");
-    QCOMPARE(cell("Text16")->text(), QStringLiteral("6"));
-    QCOMPARE(label("Label1")->text(), QStringLiteral("16"));
-    QVERIFY(cell("Text1(0)")->text().isEmpty());
-    QVERIFY(cell("Text4(2)")->text().isEmpty());
 }
 
 void TestForm2::modes_data()
@@ -522,41 +441,6 @@ void TestForm2::answerChangedAfterGradingKeepsItsMark()
     QCOMPARE(label("Label8(0)")->text(), QStringLiteral("○"));
     click("Command1");
     QCOMPARE(label("Label8(0)")->text(), QStringLiteral("×"));
-}
-
-void TestForm2::revealWhileHeld_data()
-{
-    QTest::addColumn<Qt::MouseButton>("mouseButton");
-    QTest::newRow("left") << Qt::LeftButton;
-    QTest::newRow("right") << Qt::RightButton;
-}
-
-void TestForm2::revealWhileHeld()
-{
-    QFETCH(Qt::MouseButton, mouseButton);
-    click("Command8");
-    click("Command1");
-    const QStringList differences = answerLabelTexts();
-    QPushButton *reveal = button("Command2");
-    QTest::mousePress(reveal, mouseButton, Qt::ControlModifier);
-    QVERIFY(allVisible("Label9"));
-    QCOMPARE(answerLabelTexts(), differences);
-    QTest::mouseRelease(reveal, mouseButton);
-    QVERIFY(!anyVisible("Label9"));
-}
-
-void TestForm2::revealLockedBeforeGrading()
-{
-    QPushButton *reveal = button("Command2");
-    QTest::mousePress(reveal, Qt::RightButton);
-    QVERIFY(!anyVisible("Label9"));
-    QTest::mouseRelease(reveal, Qt::RightButton);
-
-    click("Command1");
-    click("Command5"); // new problems lock it again
-    QTest::mousePress(reveal, Qt::LeftButton);
-    QVERIFY(!anyVisible("Label9"));
-    QTest::mouseRelease(reveal, Qt::LeftButton);
 }
 
 void TestForm2::resetKeepsRevealAndRegister()

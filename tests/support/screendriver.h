@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/labels.h"
 #include "support/typing.h"
 #include "ui/cell.h"
 
@@ -45,6 +46,16 @@ protected:
     {
         for (int k = 0; k < cellNames.size(); ++k)
             type(cellNames[k], characters[k] == u'_' ? QString() : QString(characters[k]));
+    }
+
+    // What the named labels or cells show, joined by `separator`; how many of them are shown.
+    QString texts(const QStringList &names, const QString &separator = {}) const
+    {
+        return Labels::texts(m_form->controls(), names).join(separator);
+    }
+    int visibleCount(const QStringList &names) const
+    {
+        return Labels::visibleCount(m_form->controls(), names);
     }
 
 private:

@@ -85,15 +85,7 @@ private:
     void enter(const char *array, int row, const QString &text) { enter(field(array, row), text); }
     QStringList column(const char *array) const
     {
-        QStringList texts;
-        for (int i = 0; i < Form6::rowCount; ++i) {
-            QWidget *control = form()->controls().widget(name(array, i));
-            if (auto *f = qobject_cast<QLineEdit *>(control))
-                texts << f->text();
-            else
-                texts << qobject_cast<QLabel *>(control)->text();
-        }
-        return texts;
+        return Labels::texts(form()->controls(), Labels::elements({array}, Form6::rowCount));
     }
     static QStringList same(const QString &text) { return QStringList(Form6::rowCount, text); }
     static QStringList firstTable() { return {"1", "2", "3", "4", "5", "6", "7", "8", "9"}; }
