@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-webengine-dev qt6-webengine-dev-tools
+          # the platform's native interface, through which both programs reach X11's user time
+          qt6-base-private-dev
           fonts-ipafont-gothic fonts-noto-cjk
           # the package check: building the .deb and validating its desktop entry and metadata
           dpkg-dev desktop-file-utils appstream

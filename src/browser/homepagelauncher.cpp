@@ -1,11 +1,15 @@
 #include "homepagelauncher.h"
 
 #include "browseraddresses.h"
+#include "browserchannel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
+#include <qpa/qplatformnativeinterface.h>
 
 namespace {
 constexpr int quitWaitMs = 3000;
@@ -42,12 +46,28 @@ qint64 HomepageLauncher::helperProcessId() const
     return m_helper && m_helper->state() != QProcess::NotRunning ? m_helper->processId() : 0;
 }
 
+quint32 HomepageLauncher::userActionTime()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return 0;
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!native || !screen)
+        return 0;
+    return quint32(quintptr(native->nativeResourceForScreen("appusertime", screen)));
+}
+
 void HomepageLauncher::open(const QString &address)
+{
+    open(address, userActionTime());
+}
+
+void HomepageLauncher::open(const QString &address, quint32 userTime)
 {
     if (!startHelper())
         return;
-    // One command a line; percent-encoding keeps any address, even one with a line break, whole.
-    m_helper->write("open " + address.toUtf8().toPercentEncoding() + '\n');
+    m_helper->write(BrowserChannel::openCommand({address, userTime}));
     emit opened(address);
 }
 

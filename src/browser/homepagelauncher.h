@@ -21,12 +21,19 @@ public:
 
     // The program's one setting: the address every new browser window starts on.
     static QString homepageAddress();
+    // The X server time of the last press of a key or mouse button in this program's windows,
+    // which Qt keeps as their _NET_WM_USER_TIME; 0 where the platform is not X11.
+    static quint32 userActionTime();
 
     // The helper to start; by default piyomaru-browser beside the running program.
     QString helperProgram() const { return m_helperProgram; }
     void setHelperProgram(const QString &path) { m_helperProgram = path; }
 
+    // A new window on `address`, brought to the front as the answer to the user's last press in
+    // this program (userActionTime()).
     void open(const QString &address);
+    // The same for the press at `userTime`, an X server time; 0 for none.
+    void open(const QString &address, quint32 userTime);
     void closeAll();
 
     // Browser windows open now, as last reported by the helper; 0 while it is not running.

@@ -1,8 +1,10 @@
+#include "browser/browserchannel.h"
 #include "browser/homepagelauncher.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -31,6 +33,11 @@ private slots:
     void missingHelperOpensNothing();
     void helperEndsWhenItsChannelCloses();
     void addressWithLineBreakStaysOneCommand();
+    void openCarriesTheUserTime_data();
+    void openCarriesTheUserTime();
+    void openCommandParsing_data();
+    void openCommandParsing();
+    void helperOpensWhateverTheTime();
 
 private:
     static QString helper() { return QStringLiteral(BROWSER_HELPER_PATH); }
@@ -159,6 +166,104 @@ void TestHomepageLauncher::addressWithLineBreakStaysOneCommand()
     QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 1, startTimeoutMs);
     launcher.open(QStringLiteral("about:blank"));
     QTRY_COMPARE_WITH_TIMEOUT(launcher.windowCount(), 2, startTimeoutMs);
+}
+
+void TestHomepageLauncher::openCarriesTheUserTime_data()
+{
+    QTest::addColumn<quint32>("userTime");
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("a press") << quint32(123456789) << QByteArray("open about%3Ablank 123456789\n");
+    QTest::newRow("latest X time")
+        << quint32(4294967295u) << QByteArray("open about%3Ablank 4294967295\n");
+    QTest::newRow("no time") << quint32(0) << QByteArray("open about%3Ablank\n");
+}
+
+void TestHomepageLauncher::openCarriesTheUserTime()
+{
+    QFETCH(quint32, userTime);
+    QFETCH(QByteArray, command);
+    // A stand-in helper that keeps what it is told.
+    QTemporaryDir dir;
+    const QString heard = dir.filePath(QStringLiteral("heard"));
+    const QString stub = dir.filePath(QStringLiteral("helper"));
+    QFile script(stub);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec cat > \"$(dirname \"$0\")/heard\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    HomepageLauncher launcher;
+    launcher.setHelperProgram(stub);
+    launcher.open(QStringLiteral("about:blank"), userTime);
+    launcher.closeAll();
+    QFile file(heard);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), command + "quit\n");
+}
+
+void TestHomepageLauncher::openCommandParsing_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("isOpen");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<quint32>("userTime");
+    const QString blank = QStringLiteral("about:blank");
+    QTest::newRow("address only") << QByteArray("open about%3Ablank") << true << blank << 0u;
+    QTest::newRow("with time") << QByteArray("open about%3Ablank 4711") << true << blank << 4711u;
+    QTest::newRow("largest time") << QByteArray("open about%3Ablank 4294967295") << true << blank
+                                  << 4294967295u;
+    QTest::newRow("time past 32 bits")
+        << QByteArray("open about%3Ablank 4294967296") << true << blank << 0u;
+    QTest::newRow("very long time")
+        << QByteArray("open about%3Ablank 000000000000000000042") << true << blank << 0u;
+    QTest::newRow("negative time") << QByteArray("open about%3Ablank -5") << true << blank << 0u;
+    QTest::newRow("signed time") << QByteArray("open about%3Ablank +5") << true << blank << 0u;
+    QTest::newRow("hex time") << QByteArray("open about%3Ablank 0x10") << true << blank << 0u;
+    QTest::newRow("word for time") << QByteArray("open about%3Ablank now") << true << blank << 0u;
+    QTest::newRow("empty time") << QByteArray("open about%3Ablank ") << true << blank << 0u;
+    QTest::newRow("later fields") << QByteArray("open about%3Ablank 7 token=x") << true << blank
+                                  << 7u;
+    QTest::newRow("encoded space stays in the address")
+        << QByteArray("open a%20b 9") << true << QStringLiteral("a b") << 9u;
+    QTest::newRow("no address") << QByteArray("open ") << true << QString() << 0u;
+    QTest::newRow("no space") << QByteArray("open") << false << QString() << 0u;
+    QTest::newRow("other command") << QByteArray("quit") << false << QString() << 0u;
+    QTest::newRow("capitals") << QByteArray("OPEN about%3Ablank 1") << false << QString() << 0u;
+}
+
+void TestHomepageLauncher::openCommandParsing()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, isOpen);
+    QFETCH(QString, address);
+    QFETCH(quint32, userTime);
+    const std::optional<BrowserChannel::Open> open = BrowserChannel::parseOpen(line);
+    QCOMPARE(open.has_value(), isOpen);
+    if (!open)
+        return;
+    QCOMPARE(open->address, address);
+    QCOMPARE(open->userTime, userTime);
+    // and what the launcher writes reads back the same
+    QCOMPARE(
+        BrowserChannel::parseOpen(BrowserChannel::openCommand(*open).chopped(1))->address, address);
+}
+
+void TestHomepageLauncher::helperOpensWhateverTheTime()
+{
+    // A time the helper cannot use is dropped; the window opens all the same.
+    QProcess process;
+    QByteArray reports;
+    connect(&process, &QProcess::readyReadStandardOutput, this,
+        [&] { reports += process.readAllStandardOutput(); });
+    process.start(helper(), {});
+    QVERIFY(process.waitForStarted(startTimeoutMs));
+    process.write("open about%3Ablank 12345\nopen about%3Ablank junk\n"
+                  "open about%3Ablank 99999999999999\nopen about%3Ablank 1 2 3\n");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        reports, QByteArray("windows 1\nwindows 2\nwindows 3\nwindows 4\n"), startTimeoutMs);
+    process.write("quit\n");
+    QVERIFY(process.waitForFinished(startTimeoutMs));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHomepageLauncher)

@@ -1,11 +1,42 @@
 #include "browserhost.h"
 
+#include "browser/browserchannel.h"
 #include "frmbrowser.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <unistd.h>
+
+namespace {
+
+// Qt's xcb platform stamps every window it maps with the latest X server time it has seen
+// (_NET_WM_USER_TIME); in this process that is the last event of an earlier window, older than
+// the child's press in the drill program, and a window manager that prevents focus stealing
+// then maps the new window behind the drill screen. Moving Qt's clock to the press makes the
+// new window, and its request to be activated, carry the press's time. Qt's clock only moves
+// forward, so a stale or forged time can never make it older.
+void adoptUserTime(quint32 userTime)
+{
+    if (userTime == 0 || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!native || !screen)
+        return;
+    // The native interface hands out its functions untyped; these two take (screen, time).
+    using SetTime = void (*)(QScreen *, quint32);
+    for (const char *name : {"setapptime", "setappusertime"}) {
+        const auto untyped
+            = reinterpret_cast<void (*)()>(native->nativeResourceFunctionForScreen(name));
+        if (untyped)
+            reinterpret_cast<SetTime>(untyped)(screen, userTime);
+    }
+}
+
+}
 
 BrowserHost::BrowserHost(QObject *parent)
     : QObject(parent)
@@ -15,8 +46,9 @@ BrowserHost::BrowserHost(QObject *parent)
     connect(m_input, &QSocketNotifier::activated, this, &BrowserHost::readCommands);
 }
 
-void BrowserHost::open(const QString &address)
+void BrowserHost::open(const QString &address, quint32 userTime)
 {
+    adoptUserTime(userTime);
     auto *window = new FrmBrowser;
     window->setStartingAddress(address);
     connect(window, &QObject::destroyed, this, [this] {
@@ -25,6 +57,9 @@ void BrowserHost::open(const QString &address)
     });
     m_windows.append(window);
     window->show();
+    // For window managers that map a new window without giving it the focus; it carries the
+    // press's time too.
+    window->activateWindow();
     reportWindows();
 }
 
@@ -59,8 +94,8 @@ void BrowserHost::readCommands()
 
 void BrowserHost::runCommand(const QByteArray &line)
 {
-    if (line.startsWith("open "))
-        open(QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5))));
+    if (const std::optional<BrowserChannel::Open> command = BrowserChannel::parseOpen(line))
+        open(command->address, command->userTime);
     else if (line == "quit")
         quit();
 }

@@ -9,9 +9,11 @@ class FrmBrowser;
 class QSocketNotifier;
 
 // The helper program's side of its channel to the drill program: commands arrive one a line
-// on standard input, the number of open windows goes back on standard output.
-//   open <percent-encoded address>   a new, independent browser window on that address
-//   quit                             close every window and end
+// on standard input (browser/browserchannel.h), the number of open windows goes back on
+// standard output.
+//   open <address> [<user time>]   a new, independent browser window on that address, brought
+//                                  to the front as the answer to the user's press at that time
+//   quit                           close every window and end
 // The end of standard input (the drill program ended or died) counts as quit.
 class BrowserHost : public QObject
 {
@@ -19,7 +21,7 @@ class BrowserHost : public QObject
 public:
     explicit BrowserHost(QObject *parent = nullptr);
 
-    void open(const QString &address);
+    void open(const QString &address, quint32 userTime = 0);
     void quit();
     int windowCount() const { return m_windows.size(); }
 

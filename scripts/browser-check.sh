@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The homepage browser on a real X11 desktop: starts Xvfb with xfwm4, its focus-stealing
+# prevention switched on, runs the program, presses "ホームページへ" with the mouse (twice, with a
+# click on the drill screen in between) and reports for each browser window what the title bar is
+# told while the caption is still empty and once the page is shown, and whether the new window is
+# the active one on top of the stack. A manual check, not part of CI.
+#   scripts/browser-check.sh [DISPLAY-NUMBER]   (default 83)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+display=":${1:-83}"
+
+need=()
+for tool in Xvfb:xvfb xfwm4:xfwm4 xfconfd:xfconf xdotool:xdotool xprop:x11-utils \
+    dbus-run-session:dbus; do
+    command -v "${tool%%:*}" >/dev/null || [ -x "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/${tool%%:*}" ] \
+        || need+=("${tool##*:}")
+done
+if [ ${#need[@]} -gt 0 ]; then
+    sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
+    $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${need[@]}"
+fi
+cmake --build build --target piyomaru piyomaru-browser >/dev/null
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$work/xfce4/xfconf/xfce-perchannel-xml"
+cat >"$work/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfwm4" version="1.0">
+  <property name="general" type="empty">
+    <property name="prevent_focus_stealing" type="bool" value="true"/>
+    <property name="use_compositing" type="bool" value="false"/>
+  </property>
+</channel>
+EOF
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
+for _ in $(seq 50); do xprop -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+export DISPLAY="$display" XDG_CONFIG_HOME="$work" work
+dbus-run-session -- bash -s <<'EOF'
+set -euo pipefail
+xfwm4 --compositor=off >/dev/null 2>&1 &
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break; sleep 0.1; done
+sleep 1
+echo "xfwm4 prevent_focus_stealing: $(xfconf-query -c xfwm4 -p /general/prevent_focus_stealing)"
+
+build/src/piyomaru >"$work/program.log" 2>&1 &
+program=$!
+drill=""
+for _ in $(seq 100); do
+    drill=$(xdotool search --all --onlyvisible --pid "$program" --name '足し算' 2>/dev/null | head -1) && break
+    sleep 0.1
+done
+sleep 1
+
+active() { xprop -root _NET_ACTIVE_WINDOW | grep -o "0x[0-9a-f]*" | head -1; }
+top() { xprop -root _NET_CLIENT_LIST_STACKING | tr ',' '\n' | tail -1 | tr -d ' '; }
+# _NET_WM_USER_TIME of a window, read where the window keeps it.
+usertime() {
+    local w
+    w=$(xprop -id "$1" _NET_WM_USER_TIME_WINDOW | grep -o '0x[0-9a-f]*' || echo "$1")
+    xprop -id "$w" _NET_WM_USER_TIME | grep -o '[0-9]*$' || echo none
+}
+hex() { printf '0x%x' "$1"; }
+
+# The helper's windows that the window manager manages, oldest first.
+browsers() {
+    local helper
+    helper=$(ps --ppid "$program" -o pid=,args= | awk '/piyomaru-browser/ {print $1}')
+    [ -n "$helper" ] || return 0
+    xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read -r w; do
+        if xprop -id "$w" _NET_WM_PID | grep -q "= $helper\$"; then echo "$w"; fi
+    done
+}
+
+press() {
+    # "ホームページへ" (Command9) is at (6600, 4560) twips, 1575 x 495 on Form3.
+    xdotool mousemove --window "$drill" 492 320 click 1
+}
+
+for n in 1 2; do
+    before=$(browsers | wc -l)
+    # The child first works on the drill screen: a click on an empty spot, then the button.
+    xdotool mousemove --window "$drill" 20 300 click 1
+    sleep 0.3
+    press
+    new=""
+    for _ in $(seq 300); do
+        new=$(browsers | tail -n +"$((before + 1))" | head -1)
+        [ -n "$new" ] && break
+        sleep 0.05
+    done
+    if [ -z "$new" ]; then
+        echo "press $n: no browser window appeared"
+        continue
+    fi
+    # The title bar's text from the moment the window is managed until the page is shown.
+    titles=$(timeout 4 xprop -spy -id "$new" _NET_WM_NAME | sed 's/^_NET_WM_NAME(UTF8_STRING) = //' \
+        | uniq | paste -sd '>' || true)
+    echo "press $n: browser window $new, title bar: ${titles//>/ → }"
+    act=$(active)
+    echo "press $n: active window $act ($( [ "$(hex "$act")" = "$(hex "$new")" ] && echo 'the new browser' || echo "not the new browser; drill screen is $(hex "$drill")")), top of stack $(top) ($( [ "$(hex "$(top)")" = "$(hex "$new")" ] && echo 'the new browser' || echo 'not the new browser'))"
+    echo "    user time: new browser $(usertime "$new"), drill screen $(usertime "$drill");" \
+        "$(xprop -id "$new" _NET_WM_STATE | sed 's/.*= //')"
+done
+kill "$program" 2>/dev/null || true
+EOF
