@@ -49,7 +49,6 @@ void Shell::show(Screen screen)
     connect(next, &DrillScreen::homepageRequested, this, &Shell::openHomepage);
     connect(next, &DrillScreen::endRequested, this, &Shell::end);
     Window::centreOnScreen(next);
-    next->show();
     Window::bringToFront(next);
     emit screenShown(next);
 }
@@ -78,7 +77,6 @@ void Shell::showTimer()
 {
     if (!m_timer)
         m_timer = std::make_unique<Form5>(m_clock);
-    m_timer->show();
     Window::bringToFront(m_timer.get());
 }
 

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include "ui/window.h"
+
 DrillScreen::DrillScreen(const WindowSpec &window, QWidget *parent)
     : QWidget(parent)
 {
@@ -53,4 +55,11 @@ void DrillScreen::setRevealEnabled(bool enabled)
 void DrillScreen::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+}
+
+void DrillScreen::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        Window::keepNormalState(this, Window::OnMinimise::Restore);
+    QWidget::changeEvent(event);
 }

@@ -53,6 +53,8 @@ protected:
     // The desktop's own ways of closing a window (a shortcut, a window menu) must not take the
     // child's one drill screen away: screens are left through their navigation buttons only.
     void closeEvent(QCloseEvent *event) override;
+    // Nor may minimising it: a minimised drill screen comes straight back.
+    void changeEvent(QEvent *event) override;
 
     Controls m_controls;
 

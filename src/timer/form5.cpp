@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/twips.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -82,4 +83,11 @@ void Form5::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     hide();
+}
+
+void Form5::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        Window::keepNormalState(this, Window::OnMinimise::Hide);
+    QWidget::changeEvent(event);
 }

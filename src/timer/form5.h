@@ -35,6 +35,8 @@ protected:
     // Closing the window by the desktop's means hides it, like its own button: the study
     // start time must survive.
     void closeEvent(QCloseEvent *event) override;
+    // Minimising it by the desktop's means hides it too; "じかん" brings it back.
+    void changeEvent(QEvent *event) override;
 
 private:
     Controls m_controls;

@@ -4,9 +4,25 @@ class QWidget;
 
 namespace Window {
 
-// Places a window that is about to be shown at the centre of its screen's work area.
+// Places a window that is about to be shown with its frame at the centre of its screen's work
+// area. Before a window is mapped the window manager has not told its frame yet, so it is
+// placed with the frame the last framed window had, and centred once more as soon as the
+// window manager has framed it.
 void centreOnScreen(QWidget *window);
-// Makes a shown window the front and active one.
+// Shows a window, also one minimised by the desktop, and makes it the front and active one.
 void bringToFront(QWidget *window);
+
+// What a window without a control box does when the desktop minimises it anyway (a window
+// manager that draws the button regardless, a task list, a "show desktop" key).
+enum class OnMinimise {
+    Restore, // comes straight back: a child must never be left without the drill screen
+    Hide, // hides, as the timer's own button does; bringToFront() shows it again
+};
+
+// Call from a window's changeEvent() on QEvent::WindowStateChange. The design's windows have a
+// fixed size and no maximise button, so a maximised or full-screen state is taken back (the
+// window manager then returns the window to where it was); a minimised one is restored or
+// hidden as `onMinimise` says.
+void keepNormalState(QWidget *window, OnMinimise onMinimise);
 
 } // namespace Window

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# What a newcomer's machine makes of the project: a minimal Debian 12 (debootstrap
+# --variant=minbase, with git and nothing else) clones the project from REPO (default: this
+# one) and runs the README's test command, scripts/test.sh, as root inside it. Prints the time
+# that took. A by-hand check, not in CI: it needs root, debootstrap and Debian's archive.
+#   scripts/fresh-check.sh [REPO] [BRANCH]     (KEEP=1 keeps the chroot in $ROOT)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(cd "${1:-.}" && pwd)
+branch=${2:-$(git -C "$repo" rev-parse --abbrev-ref HEAD)}
+mirror=${MIRROR:-http://deb.debian.org/debian}
+root=${ROOT:-$(mktemp -d /var/tmp/piyomaru-fresh.XXXXXX)}
+
+[ "$(id -u)" -eq 0 ] || { echo "fresh-check.sh must run as root (debootstrap, chroot)" >&2; exit 1; }
+command -v debootstrap >/dev/null \
+    || DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
+
+mounted=()
+cleanup() {
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" || true; done
+    [ -n "${KEEP:-}" ] || rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+
+echo "== debootstrap --variant=minbase bookworm into $root"
+start=$(date +%s)
+debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" "$mirror" \
+    >"$root.debootstrap.log" 2>&1 || { tail -20 "$root.debootstrap.log"; exit 1; }
+rm -f "$root.debootstrap.log"
+echo "   $(($(date +%s) - start)) s"
+
+for fs in proc sys dev dev/pts; do
+    mount --bind "/$fs" "$root/$fs"
+    mounted+=("$root/$fs")
+done
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+git clone --quiet --branch "$branch" "$repo" "$root/root/piyomaru"
+echo "== $(git -C "$root/root/piyomaru" log -1 --format='%h %s')"
+
+echo "== scripts/test.sh in the fresh system"
+start=$(date +%s)
+status=0
+chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb LANG=C.UTF-8 \
+    bash -c 'cd /root/piyomaru && scripts/test.sh' >"$root/test.log" 2>&1 || status=$?
+took=$(($(date +%s) - start))
+tail -25 "$root/test.log"
+echo "== scripts/test.sh ended with status $status after $((took / 60)) min $((took % 60)) s"
+[ -z "${KEEP:-}" ] || echo "   the chroot stays in $root (log: $root/test.log)"
+exit "$status"
