@@ -8,9 +8,14 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           qt6-webengine-dev qt6-webengine-dev-tools
           # the platform's native interface, through which both programs reach X11's user time
           qt6-base-private-dev
+          # the windows' icon is drawn from its SVG at run time
+          libqt6svg6
           fonts-ipafont-gothic fonts-noto-cjk
-          # the package check: building the .deb and validating its desktop entry and metadata
-          dpkg-dev desktop-file-utils appstream
+          # the format check lists the project's files with git
+          git
+          # the package check: building the .deb (CPack finds its library dependencies with
+          # file), validating its desktop entry and metadata
+          dpkg-dev file desktop-file-utils appstream
           # the screenshots (scripts/screenshots.sh)
           xvfb xauth imagemagick
           # the fuzzer (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and

@@ -1,14 +1,15 @@
 #include "app/shell.h"
+#include "ui/desktopentry.h"
 #include "ui/look.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    DesktopEntry::choosePlatform();
     QApplication app(argc, argv);
+    DesktopEntry::apply();
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setApplicationName(QStringLiteral("piyomaru"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("jp.piyomaru.Drill"));
     // The drill screens hide and show windows during a move; the program ends only by "終わる".
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutions();

@@ -1,12 +1,15 @@
 #include "browserengine.h"
 #include "browserhost.h"
+#include "ui/desktopentry.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    DesktopEntry::choosePlatform();
     BrowserEngine::prepare();
     QApplication app(argc, argv);
+    DesktopEntry::apply();
     // The helper waits for the drill program's next "open" when the child closes the last
     // window, so the next press of the homepage button does not pay for the engine again.
     app.setQuitOnLastWindowClosed(false);

@@ -1,0 +1,43 @@
+#include "desktopentry.h"
+
+#include <QGuiApplication>
+
+namespace DesktopEntry {
+
+// On a Wayland desktop the compositor, not the program, places windows and Qt draws their
+// title bars itself, with minimise, maximise and close whatever the window asks for; and the
+// program cannot learn that a window was minimised. The drill screens must open centred and
+// offer none of these buttons, which the desktop's X11 server (XWayland) still allows: so the
+// program prefers it when the user has chosen no platform, and falls back to Wayland where no
+// X server answers.
+QByteArray preferredPlatform(
+    const QByteArray &chosen, const QByteArray &x11Display, const QByteArray &waylandDisplay)
+{
+    if (!chosen.isEmpty() || x11Display.isEmpty() || waylandDisplay.isEmpty())
+        return {};
+    return QByteArrayLiteral("xcb;wayland");
+}
+
+void choosePlatform()
+{
+    const QByteArray platform = preferredPlatform(
+        qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
+
+void apply()
+{
+    QGuiApplication::setApplicationName(QLatin1String(windowClass));
+    QGuiApplication::setDesktopFileName(QLatin1String(appId));
+    QGuiApplication::setWindowIcon(icon());
+}
+
+QIcon icon()
+{
+    // Drawn from the SVG by Qt's SVG icon engine (libqt6svg6), at whatever size the title bar,
+    // the task list or Alt+Tab asks for.
+    return QIcon(QStringLiteral(":/jp.piyomaru.Drill.svg"));
+}
+
+} // namespace DesktopEntry

@@ -1,0 +1,85 @@
+#include "ui/desktopentry.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSettings>
+#include <QTest>
+
+// What the desktop knows the program by: the platform it runs on, the class and app id its
+// windows carry, and its icon.
+class TestDesktopEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void preferredPlatform_data();
+    void preferredPlatform();
+    void iconIsDrawnAtEverySize_data();
+    void iconIsDrawnAtEverySize();
+    void windowsMatchTheDesktopEntry();
+};
+
+void TestDesktopEntry::preferredPlatform_data()
+{
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("x11");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("platform");
+
+    QTest::newRow("Wayland desktop with XWayland")
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("xcb;wayland");
+    QTest::newRow("Wayland desktop without X")
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << QByteArray();
+    QTest::newRow("X11 desktop") << QByteArray() << QByteArray(":0") << QByteArray()
+                                 << QByteArray();
+    QTest::newRow("the user chose Wayland")
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray();
+    QTest::newRow("the user chose offscreen")
+        << QByteArray("offscreen") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray();
+}
+
+void TestDesktopEntry::preferredPlatform()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, x11);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, platform);
+    QCOMPARE(DesktopEntry::preferredPlatform(chosen, x11, wayland), platform);
+}
+
+void TestDesktopEntry::iconIsDrawnAtEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d px", size) << size;
+}
+
+void TestDesktopEntry::iconIsDrawnAtEverySize()
+{
+    // Without Qt's SVG icon engine the icon exists but draws nothing.
+    QFETCH(int, size);
+    DesktopEntry::apply();
+    const QImage image = QApplication::windowIcon().pixmap(size, size).toImage();
+    QCOMPARE(image.size(), QSize(size, size));
+    const QRgb centre = image.pixel(size / 2, size / 2);
+    QVERIFY2(qAlpha(centre) == 255, "the icon's centre is not drawn");
+    QWidget window;
+    QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+void TestDesktopEntry::windowsMatchTheDesktopEntry()
+{
+    DesktopEntry::apply();
+    QSettings entry(QStringLiteral(DESKTOP_ENTRY_PATH), QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    // X11: a task list finds the entry by the windows' class; Wayland: by the app id, which is
+    // the entry's file name.
+    QCOMPARE(
+        entry.value(QStringLiteral("StartupWMClass")).toString(), QApplication::applicationName());
+    QCOMPARE(QStringLiteral(DESKTOP_ENTRY_PATH).section(u'/', -1),
+        QGuiApplication::desktopFileName() + QStringLiteral(".desktop"));
+    QCOMPARE(entry.value(QStringLiteral("Icon")).toString(), QGuiApplication::desktopFileName());
+}
+
+QTEST_MAIN(TestDesktopEntry)
+#include "tst_desktopentry.moc"
