@@ -4,6 +4,7 @@
 #include "firstpaint.h"
 #include "memory.h"
 
+#include "app/application.h"
 #include "app/shell.h"
 #include "ui/look.h"
 
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Everything main.cpp does between constructing the application and starting the shell.
-void setUpLikeProgram()
-{
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setApplicationName(QStringLiteral("piyomaru"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    Fonts::installSubstitutions();
-}
 
 // What a measuring run does to Qt's pixmap cache, to find out what the cache holds:
 //   keep             nothing, as the program runs
@@ -117,7 +109,7 @@ int startup(int argc, char **argv, const QStringList &args)
     QApplication app(argc, argv);
     const QString kind = args.value(0);
     if (kind == QLatin1String("program")) {
-        setUpLikeProgram();
+        setUpApplication();
         Shell shell;
         shell.start();
         if (!FirstPaint({shell.currentScreen(), shell.timer()}).wait())
@@ -160,7 +152,7 @@ int startup(int argc, char **argv, const QStringList &args)
 int census(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    setUpLikeProgram();
+    setUpApplication();
     Shell shell;
     if (!startShell(shell, Screen::Form3))
         return fail(QStringLiteral("program did not start"));
@@ -186,7 +178,7 @@ Spread spread(std::vector<qint64> samples)
 int moves(int argc, char **argv, const QStringList &args)
 {
     QApplication app(argc, argv);
-    setUpLikeProgram();
+    setUpApplication();
     const std::optional<Screen> screen = screenNamed(args.value(0));
     const int count = args.value(1).toInt();
     if (!screen || count <= 0)
@@ -240,7 +232,7 @@ int moves(int argc, char **argv, const QStringList &args)
 int memory(int argc, char **argv, const QStringList &args)
 {
     QApplication app(argc, argv);
-    setUpLikeProgram();
+    setUpApplication();
     QString subject = args.value(0);
     const bool plainSubject = subject.startsWith(QLatin1String("plain:"));
     if (plainSubject)

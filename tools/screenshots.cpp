@@ -1,12 +1,12 @@
 // Shows each screen in a typical moment of use and saves a picture of it:
 //   drillshots OUTDIR [SUFFIX]
 #include "addition/form3.h"
+#include "app/application.h"
 #include "multiplication/form1.h"
 #include "subtraction/form2.h"
 #include "timer/form5.h"
 #include "times_table/form6.h"
 #include "ui/cell.h"
-#include "ui/look.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,8 +40,7 @@ void save(QWidget *window, const QString &path)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    Fonts::installSubstitutions();
+    setUpApplication();
     const QStringList args = QCoreApplication::arguments();
     const QDir out(args.value(1, QStringLiteral(".")));
     const QString suffix = args.value(2);

@@ -1,6 +1,6 @@
+#include "app/application.h"
 #include "app/shell.h"
 #include "ui/desktopentry.h"
-#include "ui/look.h"
 
 #include <QApplication>
 
@@ -8,11 +8,7 @@ int main(int argc, char *argv[])
 {
     DesktopEntry::choosePlatform();
     QApplication app(argc, argv);
-    DesktopEntry::apply();
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    // The drill screens hide and show windows during a move; the program ends only by "終わる".
-    QApplication::setQuitOnLastWindowClosed(false);
-    Fonts::installSubstitutions();
+    setUpApplication();
 
     Shell shell;
     shell.start();

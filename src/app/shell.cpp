@@ -77,7 +77,8 @@ void Shell::showTimer()
 {
     if (!m_timer)
         m_timer = std::make_unique<Form5>(m_clock);
-    Window::bringToFront(m_timer.get());
+    // The timer takes no typing: it comes to the front, and the drill screen keeps the focus.
+    Window::showInFront(m_timer.get());
 }
 
 void Shell::openHomepage()

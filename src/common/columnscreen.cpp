@@ -61,6 +61,10 @@ ColumnScreen::ColumnScreen(const ColumnDesign &design, QWidget *parent)
 
     setRevealEnabled(false);
     setMarksShown(false);
+    // The screen opens where the register points, so the keyboard and the keypad begin in the
+    // same cell.
+    if (Cell *start = selectedCell())
+        start->setFocus(Qt::OtherFocusReason);
 }
 
 void ColumnScreen::resolve(const ColumnDesign &design)

@@ -30,6 +30,10 @@ inline constexpr char reveal[] = "Command2";
 // A drill screen: a window without a control box, built from its control tables, whose
 // navigation buttons report to the shell. It keeps all its state in its controls, so the shell
 // discards it on every move and creates the next screen afresh.
+//
+// Every screen opens with the keyboard focus in the cell where the child types first, and Tab
+// walks the problems in order, each problem's cells as they are read, then the other controls:
+// the tab order is the order of building, and every screen builds its problems in order.
 class DrillScreen : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "form5.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,10 @@ Form5::Form5(Clock clock, QWidget *parent)
     , m_clock(std::move(clock))
 {
     setUpWindow(this, form5Window);
+    // Nothing here takes typing; a click on the window must leave the keyboard focus in the
+    // drill screen, and showing it must not take the focus away.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     move(Twips::point(1755, 2145));
     buildControls(this, m_controls, form5Controls);
     m_ticker.setObjectName(QStringLiteral("Timer1"));
@@ -77,6 +82,30 @@ void Form5::tick()
     if (elapsed < 0)
         elapsed += 24 * 60 * 60; // studied past midnight
     m_studied->setText(timeText(QTime(0, 0).addSecs(elapsed)));
+}
+
+void Form5::showEvent(QShowEvent *event)
+{
+    m_focusKeeper = QApplication::activeWindow();
+    QWidget::showEvent(event);
+}
+
+// Some platforms activate every window they show, whatever it asks for (Qt's offscreen one,
+// some compositors); the keyboard then goes back to the window that had it, and the timer
+// stays in front.
+bool Form5::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        if (QWidget *keeper = m_focusKeeper.get();
+            keeper && keeper != this && keeper->isVisible()) {
+            keeper->activateWindow();
+            raise();
+        }
+        m_focusKeeper = nullptr;
+    } else if (event->type() == QEvent::Hide) {
+        m_focusKeeper = nullptr;
+    }
+    return QWidget::event(event);
 }
 
 void Form5::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "ui/controltable.h"
 
+#include <QPointer>
 #include <QTime>
 #include <QTimer>
 #include <QWidget>
@@ -37,8 +38,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Minimising it by the desktop's means hides it too; "じかん" brings it back.
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    // The window that had the keyboard when the timer was shown, until the timer is activated.
+    QPointer<QWidget> m_focusKeeper;
     Controls m_controls;
     Clock m_clock;
     QTimer m_ticker;

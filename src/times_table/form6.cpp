@@ -97,6 +97,8 @@ Form6::Form6(QWidget *parent)
         m_controls.button(QStringLiteral("Command14")), &QPushButton::clicked, this, &Form6::reset);
 
     setRevealEnabled(false);
+    // Typing starts in the first answer field.
+    m_rows[0].given->setFocus(Qt::OtherFocusReason);
 }
 
 void Form6::setProblems()

@@ -1,10 +1,137 @@
 #include "cell.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextBoundaryFinder>
+#include <QValidator>
+
+namespace {
+
+// Where the first `count` characters of `text` end.
+qsizetype endOfCharacters(QStringView text, int count)
+{
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype end = 0;
+    for (int k = 0; k < count && end < text.size(); ++k)
+        end = boundaries.toNextBoundary();
+    return end < 0 ? text.size() : end;
+}
+
+int characterCount(QStringView text, int atMost)
+{
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    int count = 0;
+    while (count <= atMost && boundaries.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// QLineEdit counts its limit in UTF-16 units and so cuts an emoji in half; this limit counts
+// characters. Every change of the text passes here, the ones by code too, so it is the one
+// place that sees them all. A text grows past the limit only by an insertion at the caret (which
+// then stands just behind what was inserted) or by text set by code (caret at the end): what
+// came before the insertion and what stands behind the caret are kept, and the inserted text
+// is cut to the room that is left, as a full field refuses what is typed into it.
+class Cell::Limit : public QValidator
+{
+public:
+    Limit(int characters, QObject *parent)
+        : QValidator(parent)
+        , m_characters(characters)
+    { }
+
+    int characters() const { return m_characters; }
+    void setCharacters(int characters, const QString &text)
+    {
+        m_characters = characters;
+        m_accepted = text;
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (characterCount(input, m_characters) > m_characters) {
+            pos = std::clamp<int>(pos, 0, input.size());
+            QStringView behind = QStringView(input).mid(pos);
+            if (!QStringView(m_accepted).endsWith(behind))
+                behind = {};
+            const qsizetype keptEnd = m_accepted.size() - behind.size();
+            qsizetype before = 0;
+            while (before < keptEnd && before < pos && m_accepted[before] == input[before])
+                ++before;
+            const QStringView inserted = QStringView(input).mid(before, pos - before);
+            const int room = m_characters
+                - characterCount(QStringView(input).left(before), m_characters)
+                - characterCount(behind, m_characters);
+            const qsizetype taken = room > 0 ? endOfCharacters(inserted, room) : 0;
+            QString cut = input.left(before);
+            cut += inserted.left(taken);
+            cut += behind;
+            pos = int(before + taken);
+            if (characterCount(cut, m_characters) > m_characters) {
+                cut.truncate(endOfCharacters(cut, m_characters));
+                pos = std::min<int>(pos, cut.size());
+            }
+            input = cut;
+        }
+        m_accepted = input;
+        return Acceptable;
+    }
+
+private:
+    int m_characters;
+    // The text as it stood after the last change: what an insertion went into.
+    mutable QString m_accepted;
+};
 
 Cell::Cell(QWidget *parent)
     : QLineEdit(parent)
 { }
+
+void Cell::setCharacterLimit(int characters)
+{
+    if (characters <= 0) {
+        setValidator(nullptr);
+        return;
+    }
+    if (!m_limit)
+        m_limit = new Limit(characters, this);
+    m_limit->setCharacters(characters, text());
+    setValidator(m_limit);
+    if (characterCount(text(), characters) > characters)
+        setText(text().left(endOfCharacters(text(), characters)));
+}
+
+int Cell::characterLimit() const
+{
+    return m_limit && validator() == m_limit ? m_limit->characters() : 0;
+}
+
+QVariant Cell::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The one answer ibus and fcitx5 both heed: they then send the plain key, with no pre-edit
+    // that could be drawn past the cell or copied into the next one.
+    if (query == Qt::ImEnabled)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+// A full cell refuses a typed character before QLineEdit tries it, so nothing is inserted and
+// taken back again for the limit to see.
+void Cell::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.front().isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int limit = characterLimit();
+    if (printable && limit > 0 && !hasSelectedText() && !isReadOnly()
+        && characterCount(text(), limit) >= limit) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
 
 void Cell::mousePressEvent(QMouseEvent *event)
 {
@@ -22,6 +149,12 @@ void Cell::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
+void Cell::focusInEvent(QFocusEvent *event)
+{
+    setSelectionPainted(true);
+    QLineEdit::focusInEvent(event);
+}
+
 void Cell::focusOutEvent(QFocusEvent *event)
 {
     const int start = selectionStart();
@@ -35,4 +168,31 @@ void Cell::focusOutEvent(QFocusEvent *event)
         else
             setSelection(start, length);
     }
+    // A context menu opened on the cell is about its selection, which stays in sight.
+    if (hasSelectedText() && event->reason() != Qt::PopupFocusReason)
+        setSelectionPainted(false);
+}
+
+// QLineEdit paints any selection it has; an unfocused cell paints its kept one in the colours
+// of plain text, which leaves it where it is for the keypad.
+void Cell::setSelectionPainted(bool painted)
+{
+    if (painted == !m_selectionHidden)
+        return;
+    m_selectionHidden = !painted;
+    if (painted) {
+        if (m_ownPalette)
+            setPalette(m_focusedPalette);
+        else
+            setPalette(QPalette());
+        return;
+    }
+    m_ownPalette = testAttribute(Qt::WA_SetPalette);
+    m_focusedPalette = palette();
+    QPalette plain = m_focusedPalette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        plain.setBrush(group, QPalette::Highlight, Qt::NoBrush);
+        plain.setColor(group, QPalette::HighlightedText, plain.color(group, QPalette::Text));
+    }
+    setPalette(plain);
 }

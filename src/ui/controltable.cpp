@@ -57,7 +57,7 @@ QWidget *create(
         if (!caption.isEmpty())
             cell->setText(caption);
         if (row.look.maxLength > 0)
-            cell->setMaxLength(row.look.maxLength);
+            cell->setCharacterLimit(row.look.maxLength);
         cell->setAlignment(alignment(row.look.align, Qt::AlignVCenter));
         widget = cell;
         break;

@@ -29,7 +29,7 @@ struct Look
     bool border = false;
     Align align = Align::Left;
     bool hidden = false;
-    int maxLength = 0; // text fields: 0 means no limit
+    int maxLength = 0; // text fields, in characters: 0 means no limit
     int lineWidth = 1;
     bool dotted = false;
 };

@@ -77,12 +77,17 @@ void centreOnScreen(QWidget *window)
     new FrameCentring(window);
 }
 
-void bringToFront(QWidget *window)
+void showInFront(QWidget *window)
 {
     if (window->windowState() & Qt::WindowMinimized)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
+}
+
+void bringToFront(QWidget *window)
+{
+    showInFront(window);
     window->activateWindow();
 }
 

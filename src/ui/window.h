@@ -9,6 +9,9 @@ namespace Window {
 // placed with the frame the last framed window had, and centred once more as soon as the
 // window manager has framed it.
 void centreOnScreen(QWidget *window);
+// Shows a window, also one minimised by the desktop, and raises it to the front; the keyboard
+// focus stays where it is.
+void showInFront(QWidget *window);
 // Shows a window, also one minimised by the desktop, and makes it the front and active one.
 void bringToFront(QWidget *window);
 

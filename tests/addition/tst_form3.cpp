@@ -1,6 +1,7 @@
 #include "addition/form3.h"
 #include "common/numberrules.h"
 #include "support/screendriver.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -57,7 +58,7 @@ void TestForm3::layout()
     QCOMPARE(button("Command27")->geometry(), QRect(536, 248, 65, 33));
     QCOMPARE(label("Label7(2)")->text(), QStringLiteral("+"));
     QCOMPARE(button("Command4")->text(), QStringLiteral("2桁+2桁"));
-    QCOMPARE(cell("Text5")->maxLength(), 1);
+    QCOMPARE(cell("Text5")->characterLimit(), 1);
     QCOMPARE(cell("Text5")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QVERIFY(!form()->controls().widget(QStringLiteral("Text7")));
     QCOMPARE(label("Label8(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -228,5 +229,5 @@ void TestForm3::gradingEmptyScreen()
     QCOMPARE(marks(), QStringLiteral("○○○○○○"));
 }
 
-QTEST_MAIN(TestForm3)
+DRILL_TEST_MAIN(TestForm3)
 #include "tst_form3.moc"

@@ -1,5 +1,6 @@
 #include "app/shell.h"
 #include "support/drillscreens.h"
+#include "support/testmain.h"
 #include "ui/cell.h"
 
 #include <QLabel>
@@ -93,5 +94,5 @@ void TestMultiplicationMoves::timerAndEndFromMultiplication()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-QTEST_MAIN(TestMultiplicationMoves)
+DRILL_TEST_MAIN(TestMultiplicationMoves)
 #include "tst_multiplicationmoves.moc"

@@ -1,6 +1,7 @@
 #include "app/shell.h"
 #include "browser/homepagelauncher.h"
 #include "support/drillscreens.h"
+#include "support/testmain.h"
 #include "ui/cell.h"
 
 #include <QLabel>
@@ -223,5 +224,5 @@ void TestShell::desktopCloseKeepsScreenAndTimer()
     QVERIFY(m_shell->timer()->isVisible());
 }
 
-QTEST_MAIN(TestShell)
+DRILL_TEST_MAIN(TestShell)
 #include "tst_shell.moc"

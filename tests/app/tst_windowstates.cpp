@@ -1,5 +1,6 @@
 #include "app/shell.h"
 #include "support/drillscreens.h"
+#include "support/testmain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -109,5 +110,5 @@ void TestWindowStates::timerMaximisedStaysAsDesigned()
     QCOMPARE(timer->frameGeometry(), frame);
 }
 
-QTEST_MAIN(TestWindowStates)
+DRILL_TEST_MAIN(TestWindowStates)
 #include "tst_windowstates.moc"

@@ -1,5 +1,7 @@
 #include "support/labels.h"
 #include "support/screens.h"
+#include "support/testmain.h"
+#include "support/typing.h"
 #include "ui/cell.h"
 
 #include <QLabel>
@@ -262,7 +264,7 @@ void TestColumnScreen::keypadIgnoresOperandClicksAndTabbing()
     QCOMPARE(registerText(), target.mid(4));
     Cell *tabbedTo = cell(QLatin1String(m_facts->otherAnswerCell));
     tabbedTo->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(tabbedTo, "2");
+    typeText(tabbedTo, QStringLiteral("2"));
     click(key('6'));
     QCOMPARE(cell(target)->text(), QStringLiteral("6"));
     QCOMPARE(tabbedTo->text(), QStringLiteral("2"));
@@ -380,13 +382,12 @@ void TestColumnScreen::modeFromKeyboardEndsHold()
     QCOMPARE(answersShown(), m_facts->answers.size());
 
     QPushButton *mode = button(QLatin1String(m_facts->otherMode));
-    mode->setFocus();
-    QTest::keyClick(mode, Qt::Key_Space);
+    pressKey(mode, Qt::Key_Space);
     QVERIFY(!reveal()->isEnabled());
     QCOMPARE(answersShown(), 0);
     QTest::mouseRelease(reveal(), Qt::LeftButton);
     QCOMPARE(answersShown(), 0);
 }
 
-QTEST_MAIN(TestColumnScreen)
+DRILL_TEST_MAIN(TestColumnScreen)
 #include "tst_columnscreen.moc"

@@ -1,5 +1,6 @@
 #include "multiplication/form1.h"
 #include "support/screendriver.h"
+#include "support/testmain.h"
 #include "ui/linewidget.h"
 
 #include <QImage>
@@ -102,8 +103,8 @@ void TestForm1::layout()
     QCOMPARE(button("Command13")->text(), QStringLiteral("たし算に行く"));
     QCOMPARE(button("Command8")->text(), QStringLiteral("1桁×2桁"));
     QCOMPARE(label("Label11")->text(), QStringLiteral("メモ"));
-    QCOMPARE(cell("Text15")->maxLength(), 1);
-    QCOMPARE(cell("Text2(1)")->maxLength(), 1);
+    QCOMPARE(cell("Text15")->characterLimit(), 1);
+    QCOMPARE(cell("Text2(1)")->characterLimit(), 1);
     QCOMPARE(cell("Text6")->palette().color(QPalette::Text), QColor(0, 0, 255));
     QCOMPARE(cell("Text6")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(label("Label3(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -152,7 +153,7 @@ void TestForm1::memoTakesEveryDigitAtTheCaret()
     QCOMPARE(cell("Text6")->text(), QStringLiteral("123"));
 
     // Back over "3" with the arrow key: the next digit goes in before it.
-    QTest::keyClick(cell("Text6"), Qt::Key_Left);
+    pressKey(cell("Text6"), Qt::Key_Left);
     click("Command26");
     QCOMPARE(cell("Text6")->text(), QStringLiteral("1203"));
 
@@ -327,5 +328,5 @@ void TestForm1::gradingRepeatsFromCurrentCells()
     QCOMPARE(label("Label1(1)")->text(), QStringLiteral("46"));
 }
 
-QTEST_MAIN(TestForm1)
+DRILL_TEST_MAIN(TestForm1)
 #include "tst_form1.moc"

@@ -1,6 +1,6 @@
 #include "app/shell.h"
 #include "helpers/play.h"
-#include "ui/look.h"
+#include "support/testmain.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -53,9 +53,6 @@ void quietPlatformNotices(QtMsgType type, const QMessageLogContext &context, con
 
 void TestMoves::initTestCase()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    Fonts::installSubstitutions();
     s_qtHandler = qInstallMessageHandler(&quietPlatformNotices);
 }
 
@@ -113,5 +110,5 @@ void TestMoves::thousandMoves()
     QCOMPARE(alive.size(), size_t(4));
 }
 
-QTEST_MAIN(TestMoves)
+DRILL_TEST_MAIN(TestMoves)
 #include "tst_moves.moc"

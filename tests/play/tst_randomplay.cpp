@@ -2,9 +2,9 @@
 #include "common/numberrules.h"
 #include "helpers/inputengine.h"
 #include "helpers/play.h"
+#include "support/testmain.h"
 #include "ui/cell.h"
 #include "ui/holdbutton.h"
-#include "ui/look.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -168,10 +168,6 @@ using Play::describe;
 
 void TestRandomPlay::initTestCase()
 {
-    // As the program starts itself.
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    Fonts::installSubstitutions();
     DrillRandom::instance().setClock(&countingClock);
     s_qtHandler = qInstallMessageHandler(&quietPlatformNotices);
 }
@@ -347,10 +343,11 @@ void TestRandomPlay::retype(const QString &cellName, const QString &text)
     QVERIFY2(target, qPrintable(cellName));
     Play::click(target);
     QVERIFY(target->hasFocus());
-    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(target, Qt::Key_Backspace);
+    QWindow *window = target->window()->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
     for (const QChar c : text)
-        QTest::keyClick(target, char(c.unicode()));
+        QTest::keyClick(window, char(c.unicode()));
     QCOMPARE(target->text(), text);
 }
 
@@ -546,5 +543,5 @@ void TestRandomPlay::desktopClosesWhileHolding()
     QCOMPARE(brokenInvariant(), QString());
 }
 
-QTEST_MAIN(TestRandomPlay)
+DRILL_TEST_MAIN(TestRandomPlay)
 #include "tst_randomplay.moc"

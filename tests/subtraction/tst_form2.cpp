@@ -1,6 +1,7 @@
 #include "common/numberrules.h"
 #include "subtraction/form2.h"
 #include "support/screendriver.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -125,8 +126,8 @@ void TestForm2::layout()
     QCOMPARE(button("Command27")->text(), QStringLiteral("C"));
     QVERIFY(!form()->controls().widget(QStringLiteral("Text8")));
 
-    QCOMPARE(cell("Text24")->maxLength(), 1);
-    QCOMPARE(cell("Text1(3)")->maxLength(), 1);
+    QCOMPARE(cell("Text24")->characterLimit(), 1);
+    QCOMPARE(cell("Text1(3)")->characterLimit(), 1);
     QCOMPARE(cell("Text7")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(label("Label8(0)")->font().pointSizeF(), 15.75);
     QVERIFY(label("Label8(0)")->font().bold());
@@ -480,5 +481,5 @@ void TestForm2::resetBeforeGradingLeavesRevealLocked()
     QCOMPARE(label("Label1")->text(), QStringLiteral("7"));
 }
 
-QTEST_MAIN(TestForm2)
+DRILL_TEST_MAIN(TestForm2)
 #include "tst_form2.moc"

@@ -1,3 +1,4 @@
+#include "support/testmain.h"
 #include "timer/form5.h"
 
 #include <QLabel>
@@ -121,5 +122,5 @@ void TestForm5::layout()
         QStringLiteral("じゃまだからけす！"));
 }
 
-QTEST_MAIN(TestForm5)
+DRILL_TEST_MAIN(TestForm5)
 #include "tst_form5.moc"

@@ -1,4 +1,5 @@
 #include "support/screendriver.h"
+#include "support/testmain.h"
 #include "times_table/form6.h"
 
 #include <QClipboard>
@@ -72,11 +73,11 @@ private:
     void enter(Cell *target, const QString &text)
     {
         QTest::mouseClick(target, Qt::LeftButton);
-        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(target, Qt::Key_Backspace);
+        pressKey(target, Qt::Key_A, Qt::ControlModifier);
+        pressKey(target, Qt::Key_Backspace);
         if (text.size() > 40) {
             QGuiApplication::clipboard()->setText(text);
-            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            pressKey(target, Qt::Key_V, Qt::ControlModifier);
         } else {
             typeText(target, text);
         }
@@ -641,8 +642,7 @@ void TestForm6::lockingEndsHold()
     QVERIFY(label("Label4", 0)->isVisible());
 
     QPushButton *other = button(buttonName);
-    other->setFocus();
-    QTest::keyClick(other, Qt::Key_Space);
+    pressKey(other, Qt::Key_Space);
     QVERIFY(!reveal->isEnabled());
     for (int i = 0; i < Form6::rowCount; ++i)
         QVERIFY(!label("Label4", i)->isVisible());
@@ -664,5 +664,5 @@ void TestForm6::resetEmptiesEverything()
     QVERIFY(!label("Label4", 0)->isVisible());
 }
 
-QTEST_MAIN(TestForm6)
+DRILL_TEST_MAIN(TestForm6)
 #include "tst_form6.moc"

@@ -1,4 +1,5 @@
 #include "support/screens.h"
+#include "support/testmain.h"
 #include "ui/cell.h"
 #include "ui/holdbutton.h"
 #include "ui/linewidget.h"
@@ -322,5 +323,5 @@ void TestAccessibility::timerTimesFollowEveryTick()
     QCOMPARE(name(s.widget("Label1")), QStringLiteral("はじめたじかん 9:05:07"));
 }
 
-QTEST_MAIN(TestAccessibility)
+DRILL_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

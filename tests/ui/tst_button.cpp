@@ -1,4 +1,5 @@
 #include "addition/form3.h"
+#include "support/testmain.h"
 #include "ui/button.h"
 
 #include <QStyleOptionButton>
@@ -79,5 +80,5 @@ void TestButton::disabledButtonPaintsDisabled()
     QVERIFY(OptionOf::of(reveal).palette.currentColorGroup() != QPalette::Disabled);
 }
 
-QTEST_MAIN(TestButton)
+DRILL_TEST_MAIN(TestButton)
 #include "tst_button.moc"

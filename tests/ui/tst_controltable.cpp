@@ -1,4 +1,5 @@
 #include "support/screens.h"
+#include "support/testmain.h"
 #include "ui/controltable.h"
 
 #include <QLabel>
@@ -45,5 +46,5 @@ void TestControlTable::unresolvedNamesAreListed()
     QCOMPARE(controls.unresolved(), QStringList({"Lable1", "Label1"}));
 }
 
-QTEST_MAIN(TestControlTable)
+DRILL_TEST_MAIN(TestControlTable)
 #include "tst_controltable.moc"

@@ -1,7 +1,7 @@
 #include "support/screens.h"
+#include "support/testmain.h"
 #include "ui/cell.h"
 #include "ui/linewidget.h"
-#include "ui/look.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -21,7 +21,6 @@ class TestDisplayScale : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Fonts::installSubstitutions(); }
     void layout_data();
     void layout();
     void textsFit_data() { screens(); }
@@ -179,7 +178,7 @@ QRect lineEditClip(const QLineEdit *edit)
 QStringList textsOf(const QLineEdit *edit)
 {
     QStringList texts {edit->text()};
-    if (edit->maxLength() == 1) {
+    if (const auto *cell = qobject_cast<const Cell *>(edit); cell && cell->characterLimit() == 1) {
         for (char digit = '0'; digit <= '9'; ++digit)
             texts << QString(QLatin1Char(digit));
     }
@@ -310,5 +309,5 @@ void TestDisplayScale::linesDrawn()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(TestDisplayScale)
+DRILL_TEST_MAIN(TestDisplayScale)
 #include "tst_displayscale.moc"

@@ -1,0 +1,17 @@
+#include "application.h"
+
+#include "ui/desktopentry.h"
+#include "ui/look.h"
+#include "ui/translations.h"
+
+#include <QApplication>
+
+void setUpApplication()
+{
+    DesktopEntry::apply();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // The drill screens hide and show windows during a move; the program ends only by "終わる".
+    QApplication::setQuitOnLastWindowClosed(false);
+    Fonts::installSubstitutions();
+    Translations::installQtJapanese(QCoreApplication::instance());
+}
