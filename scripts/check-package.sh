@@ -21,7 +21,8 @@ done
 desktop-file-validate "$root/usr/share/applications/jp.piyomaru.Drill.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/jp.piyomaru.Drill.metainfo.xml"
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in libqt6widgets6 libqt6svg6 libqt6webenginewidgets6 libqt6webenginecore6-bin fonts-ipafont-gothic; do
+for needed in libqt6widgets6 libqt6svg6 libqt6webenginewidgets6 libqt6webenginecore6-bin \
+              fonts-ipafont-gothic qt6-translations-l10n; do
     case "$depends" in *"$needed"*) ;; *) echo "the package does not depend on $needed"; exit 1 ;; esac
 done
 

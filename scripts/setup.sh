@@ -11,6 +11,8 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           # the windows' icon is drawn from its SVG at run time
           libqt6svg6
           fonts-ipafont-gothic fonts-noto-cjk
+          # Qt's own Japanese texts (context menus, dialogs), which the program loads
+          qt6-translations-l10n
           # the format check lists the project's files with git
           git
           # the package check: building the .deb (CPack finds its library dependencies with
