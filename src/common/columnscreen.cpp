@@ -205,35 +205,37 @@ void ColumnScreen::reset()
 
 // Writes every row's answer label, shows the marks, marks each row "○" or "×" by the number its
 // answer cells read, and enables "こたえあわせ".
-void ColumnScreen::grade()
+QList<DrillScreen::Graded> ColumnScreen::gradedRows() const
 {
-    struct Graded
-    {
-        const GradedRow *row;
-        double value;
-    };
     QList<Graded> graded;
-    for (const Problem &problem : std::as_const(m_problems)) {
+    for (const Problem &problem : m_problems) {
         QList<double> numbers;
         for (const QList<Cell *> &cells : problem.numbers)
             numbers.append(LeadingValue(joinedText(cells)));
         const QList<double> values = results(numbers);
         Q_ASSERT(values.size() == problem.rows.size());
-        for (int r = 0; r < problem.rows.size(); ++r)
-            graded.append({&problem.rows[r], values[r]});
+        for (int r = 0; r < problem.rows.size(); ++r) {
+            const GradedRow &row = problem.rows[r];
+            graded.append({values[r], row.answer, row.mark, row.cells});
+        }
     }
+    return graded;
+}
 
+void ColumnScreen::grade()
+{
+    const QList<Graded> graded = gradedRows();
     for (const Graded &g : std::as_const(graded))
-        g.row->answer->setText(NumberText(g.value));
+        g.answer->setText(NumberText(g.value));
     for (const Graded &g : std::as_const(graded))
-        g.row->mark->setVisible(true);
+        g.mark->setVisible(true);
     for (const Graded &g : std::as_const(graded)) {
         // The correct value is read back from the label, so the child is held to the result
         // exactly as the label shows it.
-        const std::optional<double> correct = StrictValue(g.row->answer->text());
-        const double given = LeadingValue(joinedText(g.row->cells));
+        const std::optional<double> correct = StrictValue(g.answer->text());
+        const double given = LeadingValue(joinedText(g.cells));
         const bool right = correct && *correct == given;
-        g.row->mark->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
+        g.mark->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
     }
     setRevealEnabled(true);
 }

@@ -71,6 +71,10 @@ class ColumnScreen : public DrillScreen
 protected:
     explicit ColumnScreen(const ColumnDesign &design, QWidget *parent = nullptr);
 
+public:
+    QList<Graded> gradedRows() const override;
+
+protected:
     // The correct value of each graded row of a problem, from the problem's numbers in the
     // order of the design's `numbers`.
     virtual QList<double> results(std::span<const double> numbers) const = 0;

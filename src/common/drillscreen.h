@@ -2,9 +2,13 @@
 
 #include "ui/controltable.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <span>
+
+class Cell;
+class QLabel;
 
 class HoldButton;
 
@@ -38,8 +42,22 @@ class DrillScreen : public QWidget
 {
     Q_OBJECT
 public:
+    // One graded row as grading works it out from the cells as they are now: the correct
+    // value, the answer label it is written into, the mark label, and the answer cells read
+    // together, most significant first.
+    struct Graded
+    {
+        double value;
+        QLabel *answer;
+        QLabel *mark;
+        QList<Cell *> cells;
+    };
+
     const Controls &controls() const { return m_controls; }
     virtual Screen screen() const = 0;
+    // What grading works out from the cells as they are now, row by row, without writing
+    // anything; a printed answer page shows exactly these values.
+    virtual QList<Graded> gradedRows() const = 0;
 
 signals:
     void moveRequested(Screen target);

@@ -151,10 +151,20 @@ std::optional<double> Form6::multiplicand(int row) const
     return value;
 }
 
+QList<DrillScreen::Graded> Form6::gradedRows() const
+{
+    QList<Graded> graded;
+    for (const Row &row : m_rows) {
+        graded.append({LeadingValue(row.a->text()) * LeadingValue(row.b->text()), row.answer,
+            row.mark, {row.given}});
+    }
+    return graded;
+}
+
 void Form6::grade()
 {
-    for (const Row &row : m_rows)
-        row.answer->setText(NumberText(LeadingValue(row.a->text()) * LeadingValue(row.b->text())));
+    for (const Graded &row : gradedRows())
+        row.answer->setText(NumberText(row.value));
     // The child's answer must read exactly as the product is written: a leading zero, a blank
     // or full-width digits make it wrong.
     for (const Row &row : m_rows) {

@@ -20,6 +20,7 @@ public:
     explicit Form6(QWidget *parent = nullptr);
 
     Screen screen() const override { return Screen::Form6; }
+    QList<Graded> gradedRows() const override;
 
 private:
     void setProblems();

@@ -1,0 +1,101 @@
+#include "helpers/sheetcheck.h"
+#include "print/sheetprinting.h"
+#include "ui/look.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Ctrl+P on a drill screen through the printer module, with a printer that writes its pages
+// to a file (a test machine has no printer): the answer page only when the parent asks for it,
+// nothing on a cancel, a message when the printer fails.
+class TestPrinter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printed_data();
+    void printed();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPrinter::initTestCase()
+{
+    Fonts::installSubstitutions();
+    QVERIFY2(popplerInstalled(), "poppler-utils is missing: run scripts/setup.sh");
+    QVERIFY(m_dir.isValid());
+}
+
+void TestPrinter::printed_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("withAnswers");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("sheet alone") << QByteArray("Form3") << true << false << "a.pdf" << 1 << false
+                                 << "たし算（筆算）";
+    QTest::newRow("with answers") << QByteArray("Form1") << true << true << "b.pdf" << 2 << false
+                                  << "かけ算（筆算）";
+    QTest::newRow("cancelled") << QByteArray("Form2") << false << true << "c.pdf" << 0 << false
+                               << "";
+    QTest::newRow("printer fails")
+        << QByteArray("Form6") << true << true << "missing/d.pdf" << 0 << true << "";
+}
+
+void TestPrinter::printed()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(bool, accepted);
+    QFETCH(bool, withAnswers);
+    QFETCH(QString, output);
+    QFETCH(int, pages);
+    QFETCH(bool, failed);
+    QFETCH(QString, title);
+
+    const QString path = m_dir.filePath(output);
+    QStringList told;
+    SheetPrinting::Dialogs dialogs;
+    dialogs.printerModule = QStringLiteral(PRINTER_MODULE_PATH);
+    dialogs.tell = [&told](QWidget *, const QString &message) { told << message; };
+    dialogs.printer = [&](QWidget *, QPrinter &printer, bool &answers) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        answers = withAnswers;
+        return accepted;
+    };
+    AnyScreen any = makeScreen(screen);
+    new SheetPrinting(drillScreen(any), dialogs);
+    QVERIFY(any.open());
+    any.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(any.window.get()));
+    any.click(screen == "Form6" ? "Command8" : "Command4");
+    const QStringList before = screenState(any.window.get());
+
+    QTest::keyClick(any.window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+
+    QCOMPARE(told.size(), failed ? 1 : 0);
+    if (failed)
+        QVERIFY(told[0].startsWith(QStringLiteral("プリントできませんでした。")));
+    QCOMPARE(QFile::exists(path), pages > 0);
+    if (pages > 0) {
+        const QStringList text = pdfPages(path);
+        QCOMPARE(text.size(), pages);
+        QVERIFY2(text[0].startsWith(title + QStringLiteral("なまえ")), qPrintable(text[0]));
+        if (pages == 2)
+            QVERIFY(text[1].startsWith(QStringLiteral("こたえ")));
+    }
+    QCOMPARE(screenState(any.window.get()), before);
+}
+
+QTEST_MAIN(TestPrinter)
+#include "tst_printer.moc"
