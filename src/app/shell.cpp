@@ -3,7 +3,6 @@
 #include "addition/form3.h"
 #include "browser/homepagelauncher.h"
 #include "multiplication/form1.h"
-#include "print/sheetprinting.h"
 #include "subtraction/form2.h"
 #include "times_table/form6.h"
 #include "ui/window.h"
@@ -49,7 +48,7 @@ void Shell::show(Screen screen)
     connect(next, &DrillScreen::timerRequested, this, &Shell::showTimer);
     connect(next, &DrillScreen::homepageRequested, this, &Shell::openHomepage);
     connect(next, &DrillScreen::endRequested, this, &Shell::end);
-    new SheetPrinting(next);
+    new SheetPrinting(next, m_sheetDialogs);
     Window::centreOnScreen(next);
     Window::bringToFront(next);
     emit screenShown(next);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/drillscreen.h"
+#include "print/sheetprinting.h"
 #include "timer/form5.h"
 
 #include <QObject>
@@ -26,6 +27,8 @@ public:
     void end();
 
     DrillScreen *currentScreen() const { return m_screen.get(); }
+    // How the printing of the screens created from now on asks and tells the parent.
+    void setSheetDialogs(SheetPrinting::Dialogs dialogs) { m_sheetDialogs = std::move(dialogs); }
     Form5 *timer() const { return m_timer.get(); }
     HomepageLauncher *homepageLauncher() const { return m_launcher; }
 
@@ -45,6 +48,7 @@ private:
 
     Form5::Clock m_clock;
     std::unique_ptr<DrillScreen, LaterDeleter> m_screen;
+    SheetPrinting::Dialogs m_sheetDialogs = SheetPrinting::standardDialogs();
     std::unique_ptr<Form5> m_timer;
     HomepageLauncher *m_launcher = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +23,16 @@ bool askWithDialog(QWidget *parent, QPrinter &printer, bool &withAnswers)
     layout->addWidget(answerPage);
     layout->addStretch();
     dialog.setOptionTabs({answers});
+    // The dialog opens with its options folded away, the answer page among them, where a
+    // parent would not look: unfold them with the page in front. The slot is the dialog's own
+    // private one; a Qt without it merely opens the dialog folded.
+    QMetaObject::invokeMethod(&dialog, "_q_collapseOrExpandDialog");
+    for (QWidget *w = answers->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            tabs->setCurrentWidget(answers);
+            break;
+        }
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     withAnswers = answerPage->isChecked();

@@ -195,6 +195,13 @@ void TestRandomPlay::cleanup()
 void TestRandomPlay::startProgram()
 {
     m_shell = new Shell([this] { return m_child.now(); });
+    // A child who finds the background's menu opens the save and print dialogs too, and cancels
+    // them; a modal dialog would stop the game, so these cancel at once.
+    SheetPrinting::Dialogs cancelling;
+    cancelling.saveFileName = [](QWidget *, const QString &) { return QString(); };
+    cancelling.printer = [](QWidget *, QPrinter &, bool &) { return false; };
+    cancelling.tell = [](QWidget *, const QString &) {};
+    m_shell->setSheetDialogs(cancelling);
     m_child.setShell(m_shell);
     connect(m_shell, &Shell::ended, this, [this] { m_ended = true; });
     connect(m_shell, &Shell::screenShown, this,
