@@ -2,12 +2,12 @@
 // pictures (scripts/screenshots.sh turns them into PNG with pdftoppm):
 //   drillsheets OUTDIR
 #include "addition/form3.h"
+#include "app/application.h"
 #include "multiplication/form1.h"
 #include "print/sheetprinting.h"
 #include "subtraction/form2.h"
 #include "times_table/form6.h"
 #include "ui/cell.h"
-#include "ui/look.h"
 #include "ui/sheetpainter.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ bool write(const DrillScreen &screen, const QDir &out, const char *name)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Fonts::installSubstitutions();
+    setUpApplication();
     const QDir out(QCoreApplication::arguments().value(1, QStringLiteral(".")));
     bool written = true;
     {

@@ -1,6 +1,6 @@
 #include "helpers/sheetcheck.h"
 #include "print/sheetprinting.h"
-#include "ui/look.h"
+#include "support/testmain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,7 +27,6 @@ private:
 
 void TestPrinter::initTestCase()
 {
-    Fonts::installSubstitutions();
     QVERIFY2(popplerInstalled(), "poppler-utils is missing: run scripts/setup.sh");
     QVERIFY(m_dir.isValid());
 }
@@ -97,5 +96,5 @@ void TestPrinter::printed()
     QCOMPARE(screenState(any.window.get()), before);
 }
 
-QTEST_MAIN(TestPrinter)
+DRILL_TEST_MAIN(TestPrinter)
 #include "tst_printer.moc"

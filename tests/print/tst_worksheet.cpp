@@ -1,6 +1,6 @@
 #include "helpers/sheetcheck.h"
 #include "print/sheetprinting.h"
-#include "ui/look.h"
+#include "support/testmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +55,6 @@ private:
 
 void TestWorksheet::initTestCase()
 {
-    Fonts::installSubstitutions();
     QVERIFY2(popplerInstalled(), "poppler-utils is missing: run scripts/setup.sh");
 }
 
@@ -329,5 +328,5 @@ void TestWorksheet::startUpLeavesPrintSupportAlone()
     QVERIFY(!maps.readAll().contains("libQt6PrintSupport"));
 }
 
-QTEST_MAIN(TestWorksheet)
+DRILL_TEST_MAIN(TestWorksheet)
 #include "tst_worksheet.moc"
