@@ -69,8 +69,8 @@ browsers() {
     local helper
     helper=$(ps --ppid "$program" -o pid=,args= | awk '/piyomaru-browser/ {print $1}')
     [ -n "$helper" ] || return 0
-    xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read -r w; do
-        if xprop -id "$w" _NET_WM_PID | grep -q "= $helper\$"; then echo "$w"; fi
+    (xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' || true) | while read -r w; do
+        if xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $helper\$"; then echo "$w"; fi
     done
 }
 
@@ -105,4 +105,25 @@ for n in 1 2; do
         "$(xprop -id "$new" _NET_WM_STATE | sed 's/.*= //')"
 done
 kill "$program" 2>/dev/null || true
+
+# A window whose caption stays empty (no starting address), from the helper alone.
+mkfifo "$work/commands"
+build/src/piyomaru-browser <"$work/commands" >/dev/null 2>&1 &
+helper=$!
+exec 3>"$work/commands"
+echo "open " >&3
+blank=""
+for _ in $(seq 200); do
+    blank=$( (xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' || true) | while read -r w; do
+        if xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $helper\$"; then echo "$w"; fi
+    done | head -1)
+    [ -n "$blank" ] && break
+    sleep 0.05
+done
+sleep 1
+echo "empty caption: title bar $(xprop -id "$blank" _NET_WM_NAME | sed 's/.*= //')," \
+    "WM_NAME $(xprop -id "$blank" WM_NAME | sed 's/.*= //')"
+echo quit >&3
+exec 3>&-
+wait "$helper" || true
 EOF

@@ -2,6 +2,7 @@
 #include "frmbrowser.h"
 #include "helpers/loopbackserver.h"
 #include "support/typing.h"
+#include "ui/translations.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace {
 constexpr int loadTimeoutMs = 30000;
@@ -39,6 +42,11 @@ private slots:
     void toolBarButtons();
     void emptyStartingAddressShowsNoPage();
     void captionSequence();
+    void titleBarShowsProgramNameForEmptyCaption();
+    void contextMenu_data();
+    void contextMenu();
+    void contextMenuActions();
+    void qtTextsInJapanese();
     void bundledHomepageWorksOffline();
     void redirectPutsNewAddressOnTop();
     void slowPageShowsBusyCaption();
@@ -87,6 +95,11 @@ private:
         return w->findChild<QToolButton *>(QString::fromLatin1(key));
     }
     static QStringList items(FrmBrowser *w);
+    // A right click on the middle of the page, through the window; the menu it opens.
+    static QMenu *rightClickPage(FrmBrowser *w);
+    static void chooseFromMenu(QMenu *menu, const char *text);
+    static void selectSomeText(FrmBrowser *w);
+    static QStringList menuTexts(QMenu *menu);
     static QList<QWidget *> findBrowserWindows();
     static int visibleWindowCount();
     static void typeAddress(FrmBrowser *w, const QString &text, Qt::Key enter = Qt::Key_Return);
@@ -112,6 +125,50 @@ QStringList TestFrmBrowser::items(FrmBrowser *w)
     for (int i = 0; i < box->count(); ++i)
         list << box->itemText(i);
     return list;
+}
+
+QMenu *TestFrmBrowser::rightClickPage(FrmBrowser *w)
+{
+    QWebEngineView *page = view(w);
+    const QPoint middle = page->mapTo(w, page->rect().center());
+    // The engine drops input until the page's first frame is on screen, which it does not
+    // report; so the click is repeated until the menu opens.
+    for (int tries = 0; tries < 30; ++tries) {
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, middle);
+        if (QTest::qWaitFor([] { return QApplication::activePopupWidget(); }, 1000))
+            return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+    return nullptr;
+}
+
+void TestFrmBrowser::selectSomeText(FrmBrowser *w)
+{
+    view(w)->page()->runJavaScript(QStringLiteral(
+        "document.body.textContent = 'ぴよまる'; getSelection().selectAllChildren(document.body)"));
+    QTRY_COMPARE_WITH_TIMEOUT(view(w)->selectedText(), QStringLiteral("ぴよまる"), loadTimeoutMs);
+}
+
+// Each item's text without its shortcut.
+QStringList TestFrmBrowser::menuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text().section(u'\t', 0, 0);
+    }
+    return texts;
+}
+
+void TestFrmBrowser::chooseFromMenu(QMenu *menu, const char *text)
+{
+    QVERIFY(menu);
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QString::fromUtf8(text)) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+    }
+    QFAIL(text);
 }
 
 QList<QWidget *> TestFrmBrowser::findBrowserWindows()
@@ -271,6 +328,132 @@ void TestFrmBrowser::captionSequence()
     QCOMPARE(items(w), QStringList {page("Hello")});
 }
 
+void TestFrmBrowser::titleBarShowsProgramNameForEmptyCaption()
+{
+    // Qt would fill an empty title bar with the program's file name; the caption stays empty,
+    // the desktop is told the program's Japanese name.
+    const QString name = QStringLiteral("ぴよまるの筆算ドリル");
+    QCOMPARE(FrmBrowser::emptyCaptionTitle(), name);
+    auto *w = new FrmBrowser;
+    w->setStartingAddress(page("Titled"));
+    w->show();
+    QWindow *handle = w->windowHandle();
+    QVERIFY(handle);
+    QCOMPARE(w->windowTitle(), QString());
+    QCOMPARE(handle->title(), name);
+    QSignalSpy titles(handle, &QWindow::windowTitleChanged);
+    QTRY_COMPARE_WITH_TIMEOUT(handle->title(), QStringLiteral("Titled"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QCOMPARE(titles.first().at(0).toString(), QString::fromUtf8(busyCaption));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Titled"));
+
+    // An empty caption later (here set by hand) shows the name again.
+    w->setWindowTitle(QString());
+    QCOMPARE(handle->title(), name);
+    w->setWindowTitle(QStringLiteral("Again"));
+    QCOMPARE(handle->title(), QStringLiteral("Again"));
+}
+
+void TestFrmBrowser::contextMenu_data()
+{
+    QTest::addColumn<QStringList>("visits");
+    QTest::addColumn<bool>("selectText");
+    QTest::addColumn<QList<bool>>("enabled");
+    // The items are always 戻る, 進む, 再表示, コピー; what changes is which of them work.
+    QTest::newRow("first page") << QStringList {"One"} << false
+                                << QList<bool> {false, false, true, false};
+    QTest::newRow("second page") << QStringList {"One", "Two"} << false
+                                 << QList<bool> {true, false, true, false};
+    QTest::newRow("back again") << QStringList {"One", "Two", "Back"} << false
+                                << QList<bool> {false, true, true, false};
+    QTest::newRow("text selected")
+        << QStringList {"One"} << true << QList<bool> {false, false, true, true};
+}
+
+void TestFrmBrowser::contextMenu()
+{
+    QFETCH(QStringList, visits);
+    QFETCH(bool, selectText);
+    QFETCH(QList<bool>, enabled);
+    FrmBrowser *w = openWindow(page(visits.first()));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    for (const QString &visit : visits.mid(1)) {
+        if (visit == QLatin1String("Back"))
+            QTest::mouseClick(button(w, "Back"), Qt::LeftButton);
+        else
+            typeAddress(w, page(visit));
+        QTRY_VERIFY_WITH_TIMEOUT(!timer(w)->isActive(), loadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    }
+    if (selectText) {
+        selectSomeText(w);
+    }
+
+    QMenu *menu = rightClickPage(w);
+    QVERIFY(menu);
+    QList<bool> states;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            states << action->isEnabled();
+    }
+    QCOMPARE(menuTexts(menu), QStringList({"戻る", "進む", "再表示", "コピー"}));
+    QCOMPARE(states, enabled);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+void TestFrmBrowser::contextMenuActions()
+{
+    FrmBrowser *w = openWindow(page("First"));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    typeAddress(w, page("Second"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Second"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+
+    // コピー copies the selected text.
+    QApplication::clipboard()->clear();
+    selectSomeText(w);
+    const QString selected = view(w)->selectedText();
+    chooseFromMenu(rightClickPage(w), "コピー");
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), selected, loadTimeoutMs);
+
+    // 戻る is the toolbar's "Back": busy caption, then the page before.
+    chooseFromMenu(rightClickPage(w), "戻る");
+    QVERIFY(timer(w)->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("First"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+
+    // 進む and 再表示 likewise.
+    chooseFromMenu(rightClickPage(w), "進む");
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Second"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    const int requests = m_server.requests(path("Second"));
+    chooseFromMenu(rightClickPage(w), "再表示");
+    QVERIFY(timer(w)->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QCOMPARE(m_server.requests(path("Second")), requests + 1);
+}
+
+void TestFrmBrowser::qtTextsInJapanese()
+{
+    // The program loads Qt's Japanese translation whatever the locale (the tests run in C.UTF-8),
+    // so the address box's own menu is Japanese too.
+    FrmBrowser *w = openWindow(QString());
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QLineEdit *edit = addressBox(w)->lineEdit();
+    QTest::mouseClick(
+        w->windowHandle(), Qt::RightButton, {}, edit->mapTo(w, edit->rect().center()));
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(menuTexts(menu),
+        QStringList({"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
+            "削除", "すべてを選択"}));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
 void TestFrmBrowser::bundledHomepageWorksOffline()
 {
     FrmBrowser *w = openWindow(QStringLiteral("qrc:/homepage/index.html"));
@@ -325,18 +508,24 @@ void TestFrmBrowser::stopEndsBusyCaption()
 void TestFrmBrowser::failingAddressGivesErrorPage_data()
 {
     QTest::addColumn<QString>("address");
+    // The engine's own error page speaks Japanese, whatever the locale.
+    QTest::addColumn<QString>("message");
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
     const quint16 port = closed.serverPort();
     closed.close();
-    QTest::newRow("closed port") << QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    QTest::newRow("missing bundled page") << QStringLiteral("qrc:/homepage/missing.html");
-    QTest::newRow("missing file") << QStringLiteral("file:///nonexistent/drill.html");
+    QTest::newRow("closed port") << QStringLiteral("http://127.0.0.1:%1/").arg(port)
+                                 << QStringLiteral("このサイトにアクセスできません");
+    QTest::newRow("missing bundled page") << QStringLiteral("qrc:/homepage/missing.html")
+                                          << QStringLiteral("削除された可能性があります");
+    QTest::newRow("missing file") << QStringLiteral("file:///nonexistent/drill.html")
+                                  << QStringLiteral("ファイルにアクセスできませんでした");
 }
 
 void TestFrmBrowser::failingAddressGivesErrorPage()
 {
     QFETCH(QString, address);
+    QFETCH(QString, message);
     FrmBrowser *w = openWindow(page("First"));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QSignalSpy finished(view(w)->page(), &QWebEnginePage::loadFinished);
@@ -348,6 +537,10 @@ void TestFrmBrowser::failingAddressGivesErrorPage()
     QCOMPARE(w->windowTitle(), view(w)->title());
     QCOMPARE(items(w).first(), view(w)->url().toString());
     QCOMPARE(items(w).size(), 2);
+    QString text;
+    view(w)->page()->runJavaScript(QStringLiteral("document.body.innerText"),
+        [&](const QVariant &result) { text = result.toString(); });
+    QTRY_VERIFY2_WITH_TIMEOUT(text.contains(message), qPrintable(text), loadTimeoutMs);
 }
 
 void TestFrmBrowser::oddTextNeverBreaksTheWindow_data()
@@ -699,6 +892,7 @@ int main(int argc, char *argv[])
 {
     BrowserEngine::prepare();
     QApplication app(argc, argv);
+    Translations::installQtJapanese(&app);
     TestFrmBrowser test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 namespace {
+// Adds `flag` unless the flags already hold it, or a value for its switch (`--name=`).
 void appendChromiumFlag(const QByteArray &flag)
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.split(' ').contains(flag))
-        return;
+    const QByteArray name = flag.left(flag.indexOf('=') + 1);
+    for (const QByteArray &given : flags.split(' ')) {
+        if (given == flag || (name.endsWith('=') && given.startsWith(name)))
+            return;
+    }
     if (!flags.isEmpty())
         flags += ' ';
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + flag);
@@ -25,6 +29,9 @@ void BrowserEngine::prepare()
     // else the sandbox stays on.
     if (::geteuid() == 0)
         appendChromiumFlag("--no-sandbox");
+    // The engine's own pages (a page that cannot be reached, a crashed page) in Japanese,
+    // whatever the machine's locale: Qt WebEngine ships Chromium's ja locale.
+    appendChromiumFlag("--lang=ja");
 }
 
 QWebEngineProfile *BrowserEngine::profile()
@@ -32,6 +39,8 @@ QWebEngineProfile *BrowserEngine::profile()
     // Qt's default profile is off the record, so a browser window keeps nothing on disk.
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     static const bool configured = [profile] {
+        // Pages that speak several languages answer in Japanese.
+        profile->setHttpAcceptLanguage(QStringLiteral("ja"));
         // A children's drill has no business saving files from the web: every download is
         // cancelled before it starts, without asking the child.
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,

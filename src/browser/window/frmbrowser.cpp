@@ -8,14 +8,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace {
 
@@ -60,6 +63,9 @@ constexpr ToolButton toolButtons[] = {
     {   "Home", "ﾎｰﾑ",      "go-home"},
     { "Search",    "検索",    "edit-find"},
 };
+
+// The desktop entry's Japanese name.
+constexpr char programName[] = "ぴよまるの筆算ドリル";
 
 const QString &busyCaption()
 {
@@ -180,7 +186,40 @@ QWebEngineView *FrmBrowser::createWebView()
             navigationFinished();
     });
     connect(page, &QWebEnginePage::newWindowRequested, this, &FrmBrowser::newWindowRequested);
+    // The engine's own menu offers saving the page, its source and the inspector, and is in
+    // English; a child's browser has its own, in Japanese, with what the toolbar offers.
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, &FrmBrowser::showContextMenu);
     return view;
+}
+
+QString FrmBrowser::emptyCaptionTitle()
+{
+    return QString::fromUtf8(programName);
+}
+
+bool FrmBrowser::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WinIdChange)
+        showCaption();
+    return handled;
+}
+
+void FrmBrowser::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        showCaption();
+}
+
+// On X11 and Wayland Qt never leaves a title bar empty: for an empty caption it shows the
+// application's name, which is the helper's file name or the desktop's class. The caption itself
+// stays empty, as designed; only what the desktop is told becomes the program's name.
+void FrmBrowser::showCaption()
+{
+    if (QWindow *handle = windowHandle())
+        handle->setTitle(windowTitle().isEmpty() ? emptyCaptionTitle() : windowTitle());
 }
 
 void FrmBrowser::showEvent(QShowEvent *event)
@@ -375,6 +414,26 @@ void FrmBrowser::newWindowRequested(QWebEngineNewWindowRequest &request)
         m_timer->start();
         navigate(address);
     }
+}
+
+void FrmBrowser::showContextMenu(const QPoint &position)
+{
+    auto *menu = new QMenu(m_view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Going back, forward or reloading from here is the toolbar's button, busy caption included.
+    QAction *back = menu->addAction(QStringLiteral("戻る"), this, [this] { buttonClick("Back"); });
+    back->setEnabled(m_view->history()->canGoBack());
+    QAction *forward
+        = menu->addAction(QStringLiteral("進む"), this, [this] { buttonClick("Forward"); });
+    forward->setEnabled(m_view->history()->canGoForward());
+    menu->addAction(QStringLiteral("再表示"), this, [this] { buttonClick("Refresh"); });
+    menu->addSeparator();
+    QAction *copy = menu->addAction(QStringLiteral("コピー"), this,
+        [this] { m_view->page()->triggerAction(QWebEnginePage::Copy); });
+    const QWebEngineContextMenuRequest *request = m_view->lastContextMenuRequest();
+    copy->setEnabled(
+        request && request->editFlags().testFlag(QWebEngineContextMenuRequest::CanCopy));
+    menu->popup(m_view->mapToGlobal(position));
 }
 
 bool FrmBrowser::isBusy() const

@@ -28,7 +28,12 @@ public:
     QUrl searchAddress() const { return m_searchAddress; }
     void setSearchAddress(const QUrl &address) { m_searchAddress = address; }
 
+    // What the title bar shows while the caption is empty: the program's Japanese name.
+    static QString emptyCaptionTitle();
+
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -45,6 +50,8 @@ private:
     void downloadFinished();
     void navigationFinished();
     void newWindowRequested(QWebEngineNewWindowRequest &request);
+    void showContextMenu(const QPoint &position);
+    void showCaption();
 
     void goBack();
     void goForward();

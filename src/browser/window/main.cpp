@@ -1,6 +1,7 @@
 #include "browserengine.h"
 #include "browserhost.h"
 #include "ui/desktopentry.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     BrowserEngine::prepare();
     QApplication app(argc, argv);
     DesktopEntry::apply();
+    Translations::installQtJapanese(&app);
     // The helper waits for the drill program's next "open" when the child closes the last
     // window, so the next press of the homepage button does not pay for the engine again.
     app.setQuitOnLastWindowClosed(false);
