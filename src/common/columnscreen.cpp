@@ -29,6 +29,7 @@ bool contains(std::initializer_list<const char *> names, const char *name)
 
 ColumnScreen::ColumnScreen(const ColumnDesign &design, QWidget *parent)
     : DrillScreen(design.window, parent)
+    , m_gradingCounter(design.gradingCounter)
 {
     if (design.problemsFirst)
         buildUnits(this, m_controls, design.unit, design.origins, design.answerCells);
@@ -238,4 +239,8 @@ void ColumnScreen::grade()
         g.mark->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
     }
     setRevealEnabled(true);
+    QList<QLabel *> marks;
+    for (const Graded &g : std::as_const(graded))
+        marks.append(g.mark);
+    tellGrading(marks, m_gradingCounter);
 }

@@ -59,6 +59,8 @@ struct ColumnDesign
     const char *resetButton = nullptr;
     // Builds the problems before the fixed controls, so that Tab walks them first.
     bool problemsFirst = false;
+    // What a screen reader counts the graded rows in when it tells the result.
+    const char *gradingCounter = "もん";
 };
 
 // What the three column screens share: answer cells known by their cell numbers, the hidden
@@ -113,5 +115,6 @@ private:
 
     QList<Problem> m_problems;
     QLabel *m_register = nullptr;
+    const char *m_gradingCounter = "もん";
     QList<std::pair<QString, Cell *>> m_keypadTargets;
 };

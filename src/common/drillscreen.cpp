@@ -1,8 +1,11 @@
 #include "drillscreen.h"
 
+#include "ui/assistive.h"
 #include "ui/holdbutton.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include "ui/window.h"
@@ -43,8 +46,32 @@ void DrillScreen::connectReveal(const QList<QWidget *> &answers)
         for (QWidget *answer : answers)
             answer->setVisible(shown);
     };
-    connect(m_reveal, &HoldButton::held, this, [setShown] { setShown(true); });
+    connect(m_reveal, &HoldButton::held, this, [this, setShown, answers] {
+        setShown(true);
+        QStringList spoken;
+        for (QWidget *answer : answers)
+            spoken.append(spokenName(answer));
+        announce(this, spoken.join(QStringLiteral("、")));
+    });
     connect(m_reveal, &HoldButton::letGo, this, [setShown] { setShown(false); });
+}
+
+void DrillScreen::tellGrading(const QList<QLabel *> &marks, const char *counter)
+{
+    const QString unit = QString::fromUtf8(counter);
+    int right = 0;
+    QStringList wrong;
+    for (QLabel *mark : marks) {
+        if (mark->text() == QStringLiteral("○"))
+            ++right;
+        else
+            wrong.append(spokenName(mark));
+    }
+    QString summary = QString::number(marks.size()) + unit + QStringLiteral("ちゅう ")
+        + QString::number(right) + unit + QStringLiteral(" せいかい");
+    if (!wrong.isEmpty())
+        summary += QStringLiteral("。") + wrong.join(QStringLiteral("、"));
+    announce(this, summary);
 }
 
 void DrillScreen::setRevealEnabled(bool enabled)

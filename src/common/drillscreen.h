@@ -69,8 +69,12 @@ protected:
     DrillScreen(const WindowSpec &window, QWidget *parent = nullptr);
 
     void connectNavigation(std::span<const Navigation> buttons);
-    // "こたえあわせ" shows `answers` while a mouse button holds it down.
+    // "こたえあわせ" shows `answers` while a mouse button holds it down, or for a while after
+    // its accessible press action, and has a screen reader read them.
     void connectReveal(const QList<QWidget *> &answers);
+    // Has a screen reader say how a grading went, from its marks: how many of them are "○"
+    // ("6もんちゅう 5もん せいかい", counted in `counter`), then each mark that is "×".
+    void tellGrading(const QList<QLabel *> &marks, const char *counter);
     void setRevealEnabled(bool enabled);
     // The desktop's own ways of closing a window (a shortcut, a window menu) must not take the
     // child's one drill screen away: screens are left through their navigation buttons only.

@@ -130,6 +130,8 @@ constexpr ColumnDesign design {
     .registerLabel = "Label9",
     .memoCells = memoCells,
     .problemsFirst = true,
+ // Each problem has three marked rows; a child counts them as pieces, not problems.
+    .gradingCounter = "こ",
 };
 
 } // namespace

@@ -172,6 +172,10 @@ void Form6::grade()
         row.mark->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
     }
     setRevealEnabled(true);
+    QList<QLabel *> marks;
+    for (const Row &row : m_rows)
+        marks.append(row.mark);
+    tellGrading(marks, "もん");
 }
 
 void Form6::reset()

@@ -1,8 +1,11 @@
 #include "spoken.h"
 
+#include "assistive.h"
 #include "registry.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 
 namespace {
@@ -42,15 +45,16 @@ public:
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
         const auto *label = qobject_cast<const QLabel *>(widget());
-        const QString shown = label ? label->text() : QString();
-        if (m_reading == Spoken::Mark) {
-            if (shown == QStringLiteral("○"))
-                return QStringLiteral("せいかい");
-            if (shown == QStringLiteral("×"))
-                return QStringLiteral("まちがい");
-            return shown;
-        }
+        QString shown = label ? label->text() : QString();
         const QString words = widget()->property(wordsProperty).toString();
+        if (m_reading == Spoken::Mark) {
+            if (shown.isEmpty())
+                return {};
+            if (shown == QStringLiteral("○"))
+                shown = QStringLiteral("せいかい");
+            else if (shown == QStringLiteral("×"))
+                shown = QStringLiteral("まちがい");
+        }
         return shown.isEmpty() ? words : words + QLatin1Char(' ') + shown;
     }
 
@@ -58,8 +62,32 @@ private:
     Spoken::Reading m_reading;
 };
 
+// Qt reports a shown widget as "showing" but never as "visible".
+class ShownTeller : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static ShownTeller *instance()
+    {
+        static ShownTeller *teller = new ShownTeller(QCoreApplication::instance());
+        return teller;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            tellShown(static_cast<QWidget *>(watched), event->type() == QEvent::Show);
+        return false;
+    }
+};
+
 QAccessibleInterface *spokenReadings(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("Cell"))
+        return textFieldInterface(static_cast<QWidget *>(object));
+    if (className == QLatin1String("HoldButton"))
+        return holdButtonInterface(static_cast<QWidget *>(object));
     // Lines are drawing, not controls: a reader that stopped at each would say nothing useful
     // twenty times per screen.
     if (className == QLatin1String("LineWidget"))
@@ -77,8 +105,10 @@ QAccessibleInterface *spokenReadings(const QString &className, QObject *object)
 void applySpoken(QWidget *widget, const Spoken &spoken, int unit)
 {
     // The properties come first: a name or description set makes Qt build the interface.
-    if (spoken.reading == Spoken::Labelled)
+    if (spoken.reading == Spoken::Labelled || spoken.reading == Spoken::Mark) {
         widget->setProperty(wordsProperty, filled(spoken.words, unit));
+        widget->installEventFilter(ShownTeller::instance());
+    }
     if (spoken.reading != Spoken::Caption && spoken.reading != Spoken::Name)
         widget->setProperty(readingProperty, int(spoken.reading));
     if (spoken.reading == Spoken::Name)

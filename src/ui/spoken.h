@@ -12,7 +12,8 @@ struct Spoken
         Caption, // the caption, as Qt reads any control
         Name, // `words` in place of the caption: cells have none, signs and "C" too little
         Labelled, // `words`, then what the label shows now: a time, a correct answer
-        Mark, // "せいかい" or "まちがい" for the "○" or "×" shown, nothing while empty
+        Mark, // `words`, then "せいかい" or "まちがい" for the "○" or "×" shown; nothing while
+              // empty
         Silent, // never announced: a label that only holds state, a drawn line
     };
 
@@ -25,13 +26,15 @@ struct Spoken
         return {Name, words, description};
     }
     static constexpr Spoken labelled(const char *words) { return {Labelled, words}; }
-    // The description says which problem or row the mark is for.
-    static constexpr Spoken mark(const char *where) { return {Mark, "", where}; }
+    // `where` names the problem or row the mark is for, so a child who reviews the screen
+    // finds each mark by it.
+    static constexpr Spoken mark(const char *where) { return {Mark, where}; }
     static constexpr Spoken silent() { return {Silent}; }
 };
 
 // Gives a control its reading; `unit` fills "%1". The readings that follow a label's text are
 // worked out only when a client asks. A label must get its reading before its first text.
+// Marks and answer labels tell every client when they show or hide.
 void applySpoken(QWidget *widget, const Spoken &spoken, int unit = 0);
 
 // Lets Qt find the readings applySpoken() leaves for a client to ask. Every window calls it;

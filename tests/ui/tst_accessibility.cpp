@@ -1,13 +1,18 @@
 #include "support/screens.h"
 #include "support/testmain.h"
+#include "ui/assistive.h"
 #include "ui/cell.h"
 #include "ui/holdbutton.h"
 #include "ui/linewidget.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 // What a screen reader is told about every screen, read the way a client reads it: through
 // the accessible interfaces Qt gives the real widgets.
@@ -16,6 +21,7 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void names_data();
     void names();
     void everyControlIsNamed_data();
@@ -28,8 +34,52 @@ private slots:
     void answersAreAnnouncedOnlyWhileShown_data();
     void answersAreAnnouncedOnlyWhileShown();
     void timerTimesFollowEveryTick();
+    void cellsGiveTheirTextAsOneRun_data();
+    void cellsGiveTheirTextAsOneRun();
+    void shownIsVisibleToEveryClient_data();
+    void shownIsVisibleToEveryClient();
+    void gradingIsHeard_data();
+    void gradingIsHeard();
+    void revealPressActionShowsAndSpeaksAnswers_data();
+    void revealPressActionShowsAndSpeaksAnswers();
 
 private:
+    // The AT-SPI events the program sends itself, past Qt's bridge, as a client would get them.
+    struct Told
+    {
+        QWidget *widget;
+        QString member;
+        QString kind;
+        int detail;
+        QVariant data;
+    };
+    static inline QList<Told> told;
+    static void record(QWidget *widget, const QString &member, const QString &kind, int detail,
+        const QVariant &data)
+    {
+        told.append({widget, member, kind, detail, data});
+    }
+    // The "visible" changes told for `widget`, in order.
+    static QList<int> visibility(QWidget *widget)
+    {
+        QList<int> changes;
+        for (const Told &t : told) {
+            if (t.widget == widget && t.member == QLatin1String("StateChanged")
+                && t.kind == QLatin1String("visible"))
+                changes.append(t.detail);
+        }
+        return changes;
+    }
+    // The description a client last heard `widget` change to.
+    static QString heardDescription(QWidget *widget)
+    {
+        for (auto t = told.crbegin(); t != told.crend(); ++t) {
+            if (t->widget == widget && t->kind == QLatin1String("accessible-description"))
+                return t->data.toString();
+        }
+        return {};
+    }
+
     static QAccessibleInterface *of(QWidget *widget)
     {
         return QAccessible::queryAccessibleInterface(widget);
@@ -46,6 +96,11 @@ private:
             text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Han; });
     }
 };
+
+void TestAccessibility::initTestCase()
+{
+    setObjectEventSink(&record);
+}
 
 void TestAccessibility::names_data()
 {
@@ -237,13 +292,12 @@ void TestAccessibility::marksAreReadAsWords()
     s.click("Command1");
     QVERIFY(announced(label));
     QCOMPARE(label->text(), QStringLiteral("○"));
-    QCOMPARE(name(label), QStringLiteral("せいかい"));
-    QCOMPARE(description(label), where);
+    QCOMPARE(name(label), where + QStringLiteral(" せいかい"));
 
     s.controls->cell(QLatin1String(answerCell))->setText(QStringLiteral("1"));
     s.click("Command1");
     QCOMPARE(label->text(), QStringLiteral("×"));
-    QCOMPARE(name(label), QStringLiteral("まちがい"));
+    QCOMPARE(name(label), where + QStringLiteral(" まちがい"));
 }
 
 // The times-table marks stay on screen and are emptied by "出題" and "リセット": an empty
@@ -255,9 +309,9 @@ void TestAccessibility::timesTableMarksGoWithTheirText()
     s.click("Command8");
     s.controls->cell(QStringLiteral("Text3(4)"))->setText(QStringLiteral("5"));
     s.click("Command1");
-    QCOMPARE(name(mark), QStringLiteral("せいかい"));
-    QCOMPARE(description(mark), QStringLiteral("5ぎょうめ"));
-    QCOMPARE(name(s.controls->label(QStringLiteral("Label3(5)"))), QStringLiteral("まちがい"));
+    QCOMPARE(name(mark), QStringLiteral("5ぎょうめ せいかい"));
+    QCOMPARE(
+        name(s.controls->label(QStringLiteral("Label3(5)"))), QStringLiteral("6ぎょうめ まちがい"));
 
     s.click("Command8");
     QVERIFY(mark->text().isEmpty());
@@ -294,6 +348,8 @@ void TestAccessibility::answersAreAnnouncedOnlyWhileShown()
     QVERIFY(s.open());
     QWidget *label = s.widget(answer);
 
+    QCOMPARE(description(s.widget("Command2")),
+        QStringLiteral("おしているあいだ ただしいこたえが みえる"));
     s.click("Command1");
     QVERIFY(!announced(label));
     QTest::mousePress(s.widget("Command2"), Qt::LeftButton);
@@ -301,8 +357,6 @@ void TestAccessibility::answersAreAnnouncedOnlyWhileShown()
     QCOMPARE(this->name(label), name);
     QTest::mouseRelease(s.widget("Command2"), Qt::LeftButton);
     QVERIFY(!announced(label));
-    QCOMPARE(description(s.widget("Command2")),
-        QStringLiteral("おしているあいだ ただしいこたえが みえる"));
 }
 
 void TestAccessibility::timerTimesFollowEveryTick()
@@ -321,6 +375,237 @@ void TestAccessibility::timerTimesFollowEveryTick()
     QCOMPARE(name(s.widget("Label2")), QStringLiteral("いまのじかん 10:00:00"));
     QCOMPARE(name(s.widget("Label3")), QStringLiteral("べんきょうしているじかん 0:54:53"));
     QCOMPARE(name(s.widget("Label1")), QStringLiteral("はじめたじかん 9:05:07"));
+}
+
+void TestAccessibility::cellsGiveTheirTextAsOneRun_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("addition answer cell") << QByteArray("Form3") << QByteArray("Text14") << "6";
+    QTest::newRow("subtraction operand") << QByteArray("Form2") << QByteArray("Text1(0)") << "3";
+    QTest::newRow("multiplication memo") << QByteArray("Form1") << QByteArray("Text5") << "23×4";
+    QTest::newRow("times-table answer") << QByteArray("Form6") << QByteArray("Text3(2)") << "27";
+    QTest::newRow("empty cell") << QByteArray("Form3") << QByteArray("Text6") << "";
+}
+
+// A screen reader reads a field's text run by run; Qt 6.4's line edit gives an empty run, and
+// Orca then reads a cell holding "6" by its name only.
+void TestAccessibility::cellsGiveTheirTextAsOneRun()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, text);
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    s.controls->cell(QLatin1String(cell))->setText(text);
+
+    QAccessibleTextInterface *reading = of(s.widget(cell))->textInterface();
+    QVERIFY(reading);
+    QCOMPARE(reading->characterCount(), text.size());
+    QCOMPARE(reading->text(0, reading->characterCount()), text);
+    QCOMPARE(of(s.widget(cell))->text(QAccessible::Value), text);
+    for (int offset = 0; offset <= text.size(); ++offset) {
+        int start = -1;
+        int end = -1;
+        reading->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, text.size());
+    }
+    QVERIFY(of(s.widget(cell))->state().editable);
+    if (!text.isEmpty())
+        QVERIFY(!reading->characterRect(0).isEmpty());
+}
+
+void TestAccessibility::shownIsVisibleToEveryClient_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QByteArray>("answer");
+
+    // The times-table marks are on screen from the start; only their text comes and goes.
+    QTest::newRow("addition") << QByteArray("Form3") << QByteArray("Label8(5)")
+                              << QByteArray("Label9(0)");
+    QTest::newRow("subtraction") << QByteArray("Form2") << QByteArray("Label8(2)")
+                                 << QByteArray("Label9(4)");
+    QTest::newRow("multiplication")
+        << QByteArray("Form1") << QByteArray("Label4(0)") << QByteArray("Label10(1)");
+    QTest::newRow("times table") << QByteArray() << QByteArray("Form6") << QByteArray("Label4(6)");
+}
+
+// A client that met a mark or answer hidden must hear that it became visible, not only that it
+// is showing, and the same when it hides again.
+void TestAccessibility::shownIsVisibleToEveryClient()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, mark);
+    QFETCH(QByteArray, answer);
+    if (screen.isEmpty())
+        screen = mark, mark.clear();
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    told.clear();
+
+    s.click("Command1");
+    if (!mark.isEmpty()) {
+        QCOMPARE(visibility(s.widget(mark)), QList<int>({1}));
+        QVERIFY(announced(s.widget(mark)));
+        s.click(screen == "Form2" ? "Command5" : "Command4");
+        QCOMPARE(visibility(s.widget(mark)), QList<int>({1, 0}));
+        QVERIFY(!announced(s.widget(mark)));
+        s.click("Command1");
+    }
+
+    told.clear();
+    QTest::mousePress(s.widget("Command2"), Qt::LeftButton);
+    QCOMPARE(visibility(s.widget(answer)), QList<int>({1}));
+    QVERIFY(announced(s.widget(answer)));
+    QTest::mouseRelease(s.widget("Command2"), Qt::LeftButton);
+    QCOMPARE(visibility(s.widget(answer)), QList<int>({1, 0}));
+    QVERIFY(!announced(s.widget(answer)));
+}
+
+void TestAccessibility::gradingIsHeard_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("wrongCell");
+    QTest::addColumn<QString>("allRight");
+    QTest::addColumn<QString>("oneWrong");
+
+    // An empty column screen grades as all right: every result is 0.
+    QTest::newRow("addition") << QByteArray("Form3") << QByteArray("Text14")
+                              << "6もんちゅう 6もん せいかい"
+                              << "6もんちゅう 5もん せいかい。2もんめ まちがい";
+    QTest::newRow("subtraction") << QByteArray("Form2") << QByteArray("Text24")
+                                 << "6もんちゅう 6もん せいかい"
+                                 << "6もんちゅう 5もん せいかい。6もんめ まちがい";
+    QTest::newRow("multiplication")
+        << QByteArray("Form1") << QByteArray("Text30") << "6こちゅう 6こ せいかい"
+        << "6こちゅう 5こ せいかい。2もんめ 2だんめ まちがい";
+    QTest::newRow("times table") << QByteArray("Form6") << QByteArray("Text3(3)")
+                                 << "9もんちゅう 9もん せいかい"
+                                 << "9もんちゅう 8もん せいかい。4ぎょうめ まちがい";
+}
+
+// The summary becomes the description of the control that has the focus, which Orca speaks;
+// nothing a sighted child sees changes, and the control reads as before once the focus
+// comes back to it.
+void TestAccessibility::gradingIsHeard()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, wrongCell);
+    QFETCH(QString, allRight);
+    QFETCH(QString, oneWrong);
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    if (screen == "Form6") {
+        s.click("Command8");
+        for (int row = 0; row < 9; ++row)
+            s.controls->cell(elementName("Text3", row))->setText(QString::number(row + 1));
+    }
+    QWidget *grade = s.widget("Command1");
+    const QString caption = qobject_cast<QPushButton *>(grade)->text();
+
+    s.click("Command1");
+    QCOMPARE(grade->focusWidget(), grade);
+    QCOMPARE(description(grade), allRight);
+    QCOMPARE(heardDescription(grade), allRight);
+    QCOMPARE(qobject_cast<QPushButton *>(grade)->text(), caption);
+
+    // Graded again from another control, say by a switch through the press action.
+    s.controls->cell(QLatin1String(wrongCell))->setText(QStringLiteral("7"));
+    const QString own = description(s.widget(wrongCell));
+    s.widget(wrongCell)->setFocus();
+    of(grade)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(description(s.widget(wrongCell)), oneWrong);
+    QCOMPARE(heardDescription(s.widget(wrongCell)), oneWrong);
+
+    grade->setFocus();
+    QVERIFY(description(grade).isEmpty());
+    QVERIFY(heardDescription(grade).isEmpty());
+    s.widget(wrongCell)->setFocus();
+    QCOMPARE(description(s.widget(wrongCell)), own);
+}
+
+void TestAccessibility::revealPressActionShowsAndSpeaksAnswers_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("firstSpoken");
+    QTest::addColumn<QByteArray>("elsewhere");
+
+    QTest::newRow("addition") << QByteArray("Form3") << QByteArray("Label9(5)")
+                              << "1もんめ ただしいこたえ 0、" << QByteArray("Command1");
+    QTest::newRow("subtraction") << QByteArray("Form2") << QByteArray("Label9(0)")
+                                 << "1もんめ ただしいこたえ 0、" << QByteArray("Text7");
+    QTest::newRow("multiplication")
+        << QByteArray("Form1") << QByteArray("Label2(1)") << "1もんめ 1だんめの ただしいこたえ 0、"
+        << QByteArray("Text5");
+    QTest::newRow("times table") << QByteArray("Form6") << QByteArray("Label4(8)")
+                                 << "1ぎょうめ ただしいこたえ 0、" << QByteArray("Command1");
+}
+
+// A screen reader cannot hold a button down. The press action shows the answers and has them
+// spoken, until the focus leaves "こたえあわせ" or the hold's few seconds are over; the keys
+// still show nothing.
+void TestAccessibility::revealPressActionShowsAndSpeaksAnswers()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, firstSpoken);
+    QFETCH(QByteArray, elsewhere);
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QWidget *reveal = s.widget("Command2");
+    QAccessibleActionInterface *actions = of(reveal)->actionInterface();
+    QVERIFY(actions);
+    const QString press = QAccessibleActionInterface::pressAction();
+
+    // Locked until the first grading, like the button itself.
+    QVERIFY(!actions->actionNames().contains(press));
+    actions->doAction(press);
+    QVERIFY(!s.widget(answer)->isVisible());
+
+    s.click("Command1");
+    QVERIFY(actions->actionNames().contains(press));
+    reveal->setFocus();
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(s.window->windowHandle(), key);
+        QVERIFY(!s.widget(answer)->isVisible());
+    }
+
+    auto *timer = reveal->findChild<QTimer *>(QStringLiteral("assistedHold"));
+    QVERIFY(timer);
+    actions->doAction(press);
+    QVERIFY(s.widget(answer)->isVisible());
+    QVERIFY(announced(s.widget(answer)));
+    QVERIFY(description(reveal).startsWith(firstSpoken));
+    QCOMPARE(heardDescription(reveal), description(reveal));
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->interval() >= 2000 && timer->interval() <= 10000);
+    QMetaObject::invokeMethod(timer, "timeout");
+    QVERIFY(!s.widget(answer)->isVisible());
+    QVERIFY(!qobject_cast<QPushButton *>(reveal)->isDown());
+
+    actions->doAction(press);
+    QCOMPARE(QApplication::focusWidget(), reveal);
+    QVERIFY(s.widget(answer)->isVisible());
+    s.widget(elsewhere)->setFocus(Qt::TabFocusReason);
+    QVERIFY(!s.widget(answer)->isVisible());
+    QVERIFY(!timer->isActive());
+
+    // The mouse is as it was: shown while held, hidden on release, whatever the timer says.
+    actions->doAction(press);
+    QTest::mouseRelease(reveal, Qt::LeftButton);
+    QVERIFY(!s.widget(answer)->isVisible());
+    QTest::mousePress(reveal, Qt::LeftButton);
+    QVERIFY(s.widget(answer)->isVisible());
+    QVERIFY(!timer->isActive());
+    QTest::mouseRelease(reveal, Qt::LeftButton);
+    QVERIFY(!s.widget(answer)->isVisible());
 }
 
 DRILL_TEST_MAIN(TestAccessibility)

@@ -1,0 +1,277 @@
+#include "assistive.h"
+
+#include "holdbutton.h"
+
+#include <QAccessibleWidget>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+
+// Qt's AT-SPI bridge keeps its connection to the accessibility bus under this name. Where it
+// is not connected no client listens, and there is nothing to send.
+void sendOverBus(
+    QWidget *widget, const QString &member, const QString &kind, int detail, const QVariant &data)
+{
+    if (!QAccessible::isActive())
+        return;
+    QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface || !bus.isConnected())
+        return;
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/")
+        + QString::number(QAccessible::uniqueId(iface));
+    QDBusMessage signal
+        = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), member);
+    signal.setArguments({kind, detail, 0, QVariant::fromValue(QDBusVariant(data)), QVariantMap()});
+    bus.send(signal);
+}
+
+ObjectEventSink objectEventSink = &sendOverBus;
+
+// Qt 6.4's bridge sends a description change with the object in place of the new text, and
+// Orca, which speaks the text of the change, drops it. The text goes out as well.
+void setDescription(QWidget *widget, const QString &description)
+{
+    widget->setAccessibleDescription(description);
+    objectEventSink(widget, QStringLiteral("PropertyChange"),
+        QStringLiteral("accessible-description"), 0, description);
+}
+
+class TextField : public QAccessibleWidget,
+                  public QAccessibleTextInterface,
+                  public QAccessibleEditableTextInterface
+{
+public:
+    explicit TextField(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::EditableText)
+    { }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !field()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return field()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    // The whole text is one run of the field's one font.
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        Q_UNUSED(offset);
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && field()->hasSelectedText()) {
+            *startOffset = field()->selectionStart();
+            *endOffset = *startOffset + field()->selectionLength();
+        }
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            field()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return field()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(field()->text().size()); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QLineEdit *edit = field();
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        const QRect contents
+            = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const QFontMetrics metrics = edit->fontMetrics();
+        const QString text = edit->text();
+        const int width = metrics.horizontalAdvance(text);
+        int left = contents.left();
+        if (edit->alignment() & Qt::AlignHCenter)
+            left += (contents.width() - width) / 2;
+        else if (edit->alignment() & Qt::AlignRight)
+            left += contents.width() - width;
+        const QRect rect(left + metrics.horizontalAdvance(text.left(offset)), contents.top(),
+            metrics.horizontalAdvance(text.mid(offset, 1)), contents.height());
+        return QRect(edit->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        Q_UNUSED(startIndex);
+        field()->setCursorPosition(endIndex);
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, {});
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        // As if typed over a selection: the field's own limits (one character) still apply.
+        if (field()->isReadOnly())
+            return;
+        field()->setSelection(startOffset, endOffset - startOffset);
+        field()->insert(text);
+    }
+
+private:
+    QLineEdit *field() const { return static_cast<QLineEdit *>(widget()); }
+};
+
+class HoldButtonReading : public QAccessibleWidget
+{
+public:
+    explicit HoldButtonReading(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Button)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = button()->text();
+        return text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (button()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            button()->holdForAssistiveTechnology();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    HoldButton *button() const { return static_cast<HoldButton *>(widget()); }
+};
+
+// Gives the focus widget its own description back when the focus comes back to it. Not as the
+// focus leaves: a screen reader would hear the change while it still follows this widget.
+class Announcement : public QObject
+{
+public:
+    Announcement(QWidget *target)
+        : QObject(target)
+        , m_own(target->accessibleDescription())
+    {
+        setObjectName(QStringLiteral("announcement"));
+        target->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            setDescription(static_cast<QWidget *>(watched), m_own);
+            deleteLater();
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QString m_own;
+};
+
+} // namespace
+
+ObjectEventSink setObjectEventSink(ObjectEventSink sink)
+{
+    return std::exchange(objectEventSink, sink);
+}
+
+QAccessibleInterface *textFieldInterface(QWidget *field)
+{
+    return new TextField(field);
+}
+
+QAccessibleInterface *holdButtonInterface(QWidget *button)
+{
+    return new HoldButtonReading(button);
+}
+
+void tellShown(QWidget *widget, bool shown)
+{
+    QAccessible::State changed;
+    changed.invisible = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+    // Qt 6.4's bridge passes on a change of "checked", "active", "enabled" and "focused" only.
+    objectEventSink(widget, QStringLiteral("StateChanged"), QStringLiteral("visible"), shown, 0);
+}
+
+QString spokenName(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+void announce(QWidget *window, const QString &words)
+{
+    QWidget *target = window->focusWidget();
+    if (!target || words.isEmpty())
+        return;
+    if (!target->findChild<Announcement *>(
+            QStringLiteral("announcement"), Qt::FindDirectChildrenOnly))
+        new Announcement(target);
+    // The same words again are news again: setting them tells the change anyway.
+    setDescription(target, words);
+}
