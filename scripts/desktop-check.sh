@@ -108,6 +108,26 @@ describe() {
     echo "    frame:             $(frame_rect "$id" | awk '{printf "%dx%d at %d,%d", $3, $4, $1, $2}')" \
          "(extents $(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'))"
 }
+# Runs "$3..." and tells how often the window manager changed window $1's property $2
+# meanwhile, and its value now.
+through() {
+    local id=$1 prop=$2 log changes now
+    shift 2
+    log=$(mktemp -p "$work")
+    xev -id "$id" -event property >"$log" 2>/dev/null &
+    local spy=$!
+    sleep 0.2
+    "$@"
+    settle
+    kill $spy
+    changes=$(grep -c "($prop)" "$log" || true)
+    if [ "$prop" = WM_STATE ]; then
+        now=$(xprop -id "$id" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p')
+    else
+        now=$(net_state "$id")
+    fi
+    echo "$changes times, now ${now:-none}"
+}
 click_on() { # window x y
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
@@ -169,24 +189,17 @@ EOF
     import -window root -crop 1280x360+0+120 +repage "$shot" 2>/dev/null && echo "  title bars: $shot"
 
     echo "  what the desktop's means do to Form3"
-    xprop -spy -id "$form3" WM_STATE >"$work/$wm.states" 2>/dev/null &
-    local spy=$!
-    sleep 0.2
-    xdotool windowminimize "$form3"
-    settle
-    kill $spy
-    echo "    minimise:          $(presence "$form3"), active: $([ "$(xdotool getactivewindow)" = "$form3" ] && echo yes || echo no);" \
-         "WM_STATE went $(sed -n 's/.*window state: //p' "$work/$wm.states" | tr -d ' ' | paste -sd '>' | sed 's/>/ -> /g')"
+    local went
+    went=$(through "$form3" WM_STATE xdotool windowminimize "$form3")
+    echo "    minimise:          $(presence "$form3"), active: $([ "$(xdotool getactivewindow)" = "$form3" ] && echo yes || echo no); WM_STATE changed $went"
     local before after
     before=$(frame_rect "$form3")
-    wmctrl -i -r "$form3" -b add,maximized_vert,maximized_horz
-    settle
+    went=$(through "$form3" _NET_WM_STATE wmctrl -i -r "$form3" -b add,maximized_vert,maximized_horz)
     after=$(frame_rect "$form3")
-    echo "    maximise:          $(presence "$form3"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after")"
-    wmctrl -i -r "$form3" -b add,fullscreen
-    settle
+    echo "    maximise:          $(presence "$form3"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
+    went=$(through "$form3" _NET_WM_STATE wmctrl -i -r "$form3" -b add,fullscreen)
     after=$(frame_rect "$form3")
-    echo "    full screen:       $(presence "$form3"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after")"
+    echo "    full screen:       $(presence "$form3"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
     wmctrl -i -r "$form3" -b add,shaded
     settle
     echo "    shade:             $(presence "$form3")"
@@ -201,17 +214,18 @@ EOF
     echo "    still centred:     $(centre_offset "$form3")"
 
     echo "  what the desktop's means do to Form5"
-    xdotool windowminimize "$form5"
-    settle
-    echo "    minimise:          $(presence "$form5")"
+    went=$(through "$form5" WM_STATE xdotool windowminimize "$form5")
+    echo "    minimise:          $(presence "$form5"); WM_STATE changed $went"
     click_on "$form3" "${timer_button[@]}"
     settle
     echo "    then \"じかん\":      $(presence "$form5")"
     before=$(frame_rect "$form5")
-    wmctrl -i -r "$form5" -b add,maximized_vert,maximized_horz
-    settle
+    went=$(through "$form5" _NET_WM_STATE wmctrl -i -r "$form5" -b add,maximized_vert,maximized_horz)
     after=$(frame_rect "$form5")
-    echo "    maximise:          $(presence "$form5"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after")"
+    echo "    maximise:          $(presence "$form5"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
+    went=$(through "$form5" _NET_WM_STATE wmctrl -i -r "$form5" -b add,fullscreen)
+    after=$(frame_rect "$form5")
+    echo "    full screen:       $(presence "$form5"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
     wmctrl -i -r "$form5" -b add,shaded
     settle
     echo "    shade:             $(presence "$form5")"
@@ -253,11 +267,21 @@ EOF
         echo "    first press:       no browser window within 60 s"
     fi
 
-    click_on "$form3" "$(px 4920 1215)" "$(px 5760 375)" # Command3 "終わる"
+    click_on "$form3" "$(px 4920 1215)" "$(px 4680 375)" # Command6 "ひき算に行く"
+    local form2=""
+    if wait_for 10 window_named '引き算\(筆算）'; then
+        form2=$(window_named '引き算\(筆算）')
+        settle
+        echo "  Form2 after \"ひき算に行く\": frame centre $(centre_offset "$form2") from the work area's centre"
+        click_on "$form2" "$(px 5640 1335)" "$(px 5760 375)" # Command3 "終わる"
+    else
+        echo "  \"ひき算に行く\": no subtraction screen"
+        click_on "$form3" "$(px 4920 1215)" "$(px 5760 375)" # Command3 "終わる"
+    fi
     if wait_for 10 bash -c "! kill -0 $app"; then echo "  \"終わる\": the program ended"; else echo "  \"終わる\": still running"; kill $app; fi
     kill $wmpid 2>/dev/null || true
     [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null && unset DBUS_SESSION_BUS_PID
-    kill $xvfb
+    kill $xvfb 2>/dev/null || true
     wait $xvfb 2>/dev/null || true
 }
 
