@@ -23,7 +23,13 @@ fi
 cmake --build build --target piyomaru piyomaru-browser >/dev/null
 program=$PWD/build/src/piyomaru
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Whatever stops the check, nothing it started outlives it.
+started=()
+cleanup() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 # Twips of the design, for the buttons the check presses on the start screen (Form3): centres.
 px() { echo $((($1 + $2 / 2) / 15)); }
@@ -137,14 +143,20 @@ check_wm() {
     local wm=$1 display=$2
     export DISPLAY=:$display
     echo "=== $wm on $DISPLAY"
+    if xdpyinfo >/dev/null 2>&1; then
+        echo "display $DISPLAY is taken by another X server"
+        return 1
+    fi
     Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     local xvfb=$!
+    started+=("$xvfb")
     wait_for 10 xdpyinfo || { echo "Xvfb did not start"; return 1; }
     local wmpid
     case $wm in
         openbox)
             openbox --sm-disable >/dev/null 2>&1 &
             wmpid=$!
+            started+=("$wmpid")
             ;;
         xfwm4)
             # xfwm4 reads its settings from xfconfd on the session bus, which keeps them in
@@ -160,8 +172,10 @@ check_wm() {
 </channel>
 EOF
             eval "$(dbus-launch --sh-syntax)"
+            started+=("$DBUS_SESSION_BUS_PID")
             xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 &
             wmpid=$!
+            started+=("$wmpid")
             ;;
     esac
     wait_for 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
@@ -170,6 +184,7 @@ EOF
 
     env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" >"$work/$wm.log" 2>&1 &
     local app=$!
+    started+=("$app")
     local form3 form5
     wait_for 20 window_named '足し算\(筆算）' && wait_for 20 window_named 'じかんだよーん！' \
         || { echo "the program's windows did not appear"; kill $app $wmpid $xvfb; return 1; }
