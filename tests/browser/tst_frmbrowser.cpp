@@ -518,8 +518,6 @@ void TestFrmBrowser::failingAddressGivesErrorPage_data()
                                  << QStringLiteral("このサイトにアクセスできません");
     QTest::newRow("missing bundled page") << QStringLiteral("qrc:/homepage/missing.html")
                                           << QStringLiteral("削除された可能性があります");
-    QTest::newRow("missing file") << QStringLiteral("file:///nonexistent/drill.html")
-                                  << QStringLiteral("ファイルにアクセスできませんでした");
 }
 
 void TestFrmBrowser::failingAddressGivesErrorPage()

@@ -46,6 +46,19 @@ BrowserHost::BrowserHost(QObject *parent)
     connect(m_input, &QSocketNotifier::activated, this, &BrowserHost::readCommands);
 }
 
+BrowserHost::~BrowserHost()
+{
+    // A window whose page still had a dialog running when the end came refused to close; the
+    // event loops are gone now, and its page with them must go before the engine does.
+    const QList<QPointer<FrmBrowser>> windows = std::exchange(m_windows, {});
+    for (const QPointer<FrmBrowser> &window : windows) {
+        if (!window)
+            continue;
+        disconnect(window, nullptr, this, nullptr);
+        delete window.data();
+    }
+}
+
 void BrowserHost::open(const QString &address, quint32 userTime)
 {
     adoptUserTime(userTime);

@@ -20,6 +20,7 @@ class BrowserHost : public QObject
     Q_OBJECT
 public:
     explicit BrowserHost(QObject *parent = nullptr);
+    ~BrowserHost() override;
 
     void open(const QString &address, quint32 userTime = 0);
     void quit();

@@ -2,16 +2,20 @@
 
 #include "browseraddresses.h"
 #include "browserengine.h"
+#include "browserpage.h"
 #include "toolbaricons.h"
 #include "ui/twips.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -73,14 +77,11 @@ const QString &busyCaption()
     return caption;
 }
 
-bool engineStartsLoad(const QUrl &address)
-{
-    // javascript: runs in the page shown instead of loading one; neither that nor an address
-    // past Chromium's limit ever raises a load, so the window does not ask for them.
-    return address.isValid() && !address.isEmpty()
-        && address.scheme() != QLatin1String("javascript")
-        && address.toEncoded().size() <= maxAddressLength;
-}
+const char *const refusedNotice = "このアドレスは開けません。\n"
+                                  "開けるのは「http://」か「https://」で始まるアドレスです。";
+const char *const tooLongNotice = "このアドレスは長すぎて開けません。";
+const char *const deadPageNotice = "このページは止まってしまいました。\n"
+                                   "「再表示」を押すと、もう一度読み込みます。";
 
 }
 
@@ -99,6 +100,7 @@ FrmBrowser::FrmBrowser(QWidget *parent)
     m_toolBar = createToolBar();
     m_addressBar = createAddressBar();
     m_view = createWebView();
+    m_notice = createNotice();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("timTimer"));
@@ -165,9 +167,9 @@ QWebEngineView *FrmBrowser::createWebView()
 {
     auto *view = new QWebEngineView(this);
     view->setObjectName(QStringLiteral("brwWebBrowser"));
-    view->setPage(new QWebEnginePage(BrowserEngine::profile(), view));
+    auto *page = new BrowserPage(BrowserEngine::profile(), view);
+    view->setPage(page);
     view->setGeometry(webViewPlace.toPixels());
-    QWebEnginePage *page = view->page();
     // The engine's loading flag drops a moment before it reports the end of the load; the
     // window stays busy until that report, which is what updates the address list.
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
@@ -186,6 +188,18 @@ QWebEngineView *FrmBrowser::createWebView()
             navigationFinished();
     });
     connect(page, &QWebEnginePage::newWindowRequested, this, &FrmBrowser::newWindowRequested);
+    connect(page, &BrowserPage::addressRefused, this,
+        [this] { showNotice(QString::fromUtf8(refusedNotice)); });
+    connect(page, &BrowserPage::dialogClosed, this, [this] {
+        // Called from inside the page's dialog call; the window goes once that has returned.
+        if (m_closeAfterDialog)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+            if (status != QWebEnginePage::NormalTerminationStatus)
+                renderProcessDied();
+        });
     // The engine's own menu offers saving the page, its source and the inspector, and is in
     // English; a child's browser has its own, in Japanese, with what the toolbar offers.
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -220,6 +234,60 @@ void FrmBrowser::showCaption()
 {
     if (QWindow *handle = windowHandle())
         handle->setTitle(windowTitle().isEmpty() ? emptyCaptionTitle() : windowTitle());
+}
+
+QWidget *FrmBrowser::createNotice()
+{
+    // Shown in place of the page when the window cannot or will not show one.
+    auto *notice = new QWidget(this);
+    notice->setObjectName(QStringLiteral("notice"));
+    notice->setAutoFillBackground(true);
+    notice->setGeometry(m_view->geometry());
+    auto *layout = new QVBoxLayout(notice);
+    m_noticeText = new QLabel(notice);
+    m_noticeText->setObjectName(QStringLiteral("noticeText"));
+    m_noticeText->setTextFormat(Qt::PlainText);
+    m_noticeText->setWordWrap(true);
+    m_noticeText->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_noticeText);
+    auto *refresh = new QPushButton(QStringLiteral("再表示"), notice);
+    refresh->setObjectName(QStringLiteral("noticeRefresh"));
+    connect(
+        refresh, &QPushButton::clicked, this, [this] { buttonClick(QStringLiteral("Refresh")); });
+    layout->addWidget(refresh, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    notice->hide();
+    return notice;
+}
+
+void FrmBrowser::showNotice(const QString &text)
+{
+    m_noticeText->setText(text);
+    m_notice->setGeometry(m_view->geometry());
+    m_notice->raise();
+    m_notice->show();
+}
+
+void FrmBrowser::renderProcessDied()
+{
+    // A dead page loads nothing more; the poll must not wait for it.
+    m_loading = false;
+    m_requestPending = false;
+    showNotice(QString::fromUtf8(deadPageNotice));
+}
+
+void FrmBrowser::closeEvent(QCloseEvent *event)
+{
+    // A page's dialog runs an event loop inside the page's own call; the window and its page
+    // must outlive that call, so the dialog is ended first and the window goes after it.
+    auto *page = static_cast<BrowserPage *>(m_view->page());
+    if (page->dialogRunning()) {
+        m_closeAfterDialog = true;
+        page->closeDialog();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void FrmBrowser::showEvent(QShowEvent *event)
@@ -271,6 +339,7 @@ void FrmBrowser::layOut()
         = heightTwips - (addressBarPlace.top + addressBarPlace.height) - bottomMargin;
     if (viewHeight >= 0)
         m_view->resize(m_view->width(), Twips::px(viewHeight));
+    m_notice->setGeometry(m_view->geometry());
 }
 
 void FrmBrowser::poll()
@@ -327,6 +396,7 @@ void FrmBrowser::goForward()
 
 void FrmBrowser::refresh()
 {
+    m_notice->hide();
     if (m_view->url().isEmpty())
         return;
     expectLoad();
@@ -353,14 +423,26 @@ void FrmBrowser::stop()
 
 void FrmBrowser::navigate(const QUrl &address)
 {
-    if (!engineStartsLoad(address))
+    // Blank text opens nothing and says nothing; anything else the window will not open is
+    // told, in place of the page.
+    if (address.isEmpty())
         return;
+    if (!BrowserPage::allowed(address)) {
+        showNotice(QString::fromUtf8(refusedNotice));
+        return;
+    }
+    // Chromium drops longer addresses without a word.
+    if (address.toEncoded().size() > maxAddressLength) {
+        showNotice(QString::fromUtf8(tooLongNotice));
+        return;
+    }
     expectLoad();
     m_view->load(address);
 }
 
 void FrmBrowser::expectLoad()
 {
+    m_notice->hide();
     m_requestPending = true;
     m_pendingTicks = 0;
 }

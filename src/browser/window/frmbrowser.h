@@ -36,11 +36,13 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QToolBar *createToolBar();
     QWidget *createAddressBar();
     QWebEngineView *createWebView();
+    QWidget *createNotice();
 
     void load();
     void layOut();
@@ -52,6 +54,8 @@ private:
     void newWindowRequested(QWebEngineNewWindowRequest &request);
     void showContextMenu(const QPoint &position);
     void showCaption();
+    void renderProcessDied();
+    void showNotice(const QString &text);
 
     void goBack();
     void goForward();
@@ -71,6 +75,8 @@ private:
     QComboBox *m_addressBox = nullptr;
     QWebEngineView *m_view = nullptr;
     QTimer *m_timer = nullptr;
+    QWidget *m_notice = nullptr;
+    QLabel *m_noticeText = nullptr;
 
     QString m_startingAddress;
     QUrl m_homeAddress;
@@ -82,4 +88,5 @@ private:
     bool m_requestPending = false;
     int m_pendingTicks = 0;
     bool m_loading = false;
+    bool m_closeAfterDialog = false;
 };

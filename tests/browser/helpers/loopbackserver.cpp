@@ -1,5 +1,6 @@
 #include "loopbackserver.h"
 
+#include <QHash>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -8,6 +9,54 @@ QByteArray titledPage(const QString &title, const QByteArray &body = {})
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title.toUtf8()
         + "</title></head><body>" + body + "</body></html>";
+}
+
+// Clicking anywhere on the page runs `script` (whose function `ask` returns a promise of the
+// outcome), which the page then shows as its title, `<prefix>-<outcome>`.
+QByteArray clickPage(const QByteArray &prefix, const QByteArray &script)
+{
+    return titledPage(QStringLiteral("Click"),
+        // Chromium passes no input to a page before it has painted something.
+        "<div style=\"position:fixed;left:0;top:0;width:100%;height:100%\">Click</div><script>"
+            + script + "\ndocument.onclick = () => { ask().then(r => document.title = '" + prefix
+            + "-' + r, e => document.title = '" + prefix + "-error-' + e.name); };</script>");
+}
+
+// What a page sees when it asks for each permission.
+QByteArray permissionScript(const QString &kind)
+{
+    static const QHash<QString, QByteArray> asks = {
+        {"notifications",                   "Notification.requestPermission()"                         },
+        {       "camera",    "navigator.mediaDevices.getUserMedia({video: true}).then(() => 'granted')"},
+        {   "microphone",    "navigator.mediaDevices.getUserMedia({audio: true}).then(() => 'granted')"},
+        {       "screen", "navigator.mediaDevices.getDisplayMedia({video: true}).then(() => 'granted')"},
+        {     "location",
+         "new Promise(done => navigator.geolocation.getCurrentPosition(() => done('granted'),"
+         " e => done(e.code === e.PERMISSION_DENIED ? 'denied' : 'error' + e.code)))"                  },
+        {    "clipboard",                        "navigator.clipboard.readText().then(() => 'granted')"},
+        {  "pointerlock",
+         "new Promise(done => { document.onpointerlockerror = () => done('denied');"
+         " document.onpointerlockchange = () => done(document.pointerLockElement"
+         " ? 'granted' : 'released'); document.body.requestPointerLock(); })"                          },
+ // Full screen refused is a rejected promise with no name of its own.
+        {   "fullscreen",
+         "document.documentElement.requestFullscreen().then(() => document.fullscreenElement"
+         " ? 'granted' : 'denied', () => 'denied')"                                                    },
+    };
+    // A refusal is NotAllowedError wherever the web has a name for it.
+    return "function ask() { return " + asks.value(kind, "Promise.reject(new Error())")
+        + ".catch(e => { if (e.name === 'NotAllowedError') return 'denied'; throw e; }); }";
+}
+
+// /dialog/<kind>/<count>: the page raises `count` dialogs of one kind in a row, then shows
+// every answer it got in its title, `<kind>-<answer>,<answer>...`.
+QByteArray dialogPage(const QString &kind, int count)
+{
+    return titledPage(QStringLiteral("Dialogs"),
+        "<script>const answers = []; for (let i = 1; i <= " + QByteArray::number(count)
+            + "; ++i) answers.push(String(" + kind.toUtf8() + "('" + kind.toUtf8() + " ' + i"
+            + (kind == u"prompt" ? ", 'default'" : "") + "))); document.title = '" + kind.toUtf8()
+            + "-' + answers.join(',');</script>");
 }
 }
 
@@ -71,6 +120,30 @@ void LoopbackServer::answer(QTcpSocket *socket, const QString &path)
     } else if (path == u"/popup") {
         body
             = titledPage(QStringLiteral("Opener"), "<script>window.open('/title/Popup');</script>");
+    } else if (path.startsWith(u"/dialog/")) {
+        body = dialogPage(path.section(u'/', 2, 2), path.section(u'/', 3, 3).toInt());
+    } else if (path.startsWith(u"/perm/")) {
+        body = clickPage("perm", permissionScript(name));
+    } else if (path == u"/leave") {
+        // Chromium asks a page's beforeunload only after the child has used the page.
+        body = titledPage(QStringLiteral("Leave"),
+            "<div "
+            "style=\"position:fixed;left:0;top:0;width:100%;height:100%\">Stay</"
+            "div><script>addEventListener('beforeunload', e => { e.preventDefault();"
+            " e.returnValue = 'stay'; return 'stay'; });</script>");
+    } else if (path == u"/files") {
+        body = clickPage("files",
+            "function ask() { const input = document.createElement('input'); input.type = 'file';"
+            " input.click(); return Promise.resolve('asked'); }");
+    } else if (path.startsWith(u"/loop/")) {
+        // "parse": the page never finishes loading; "later": it loads, then its script hangs.
+        const QByteArray loop = "document.title = 'Looping'; for (;;) {}";
+        body = titledPage(QStringLiteral("Loop"),
+            name == u"parse"
+                ? "<script>" + loop + "</script>"
+                : "<script>onload = () => setTimeout(() => { " + loop + " }, 0);</script>");
+    } else if (path.startsWith(u"/mark/")) {
+        status = "204 No Content";
     } else if (path == u"/link") {
         body = titledPage(QStringLiteral("Links"),
             "<a href=\"/title/Linked\" target=\"_blank\" style=\"display:block;"

@@ -14,6 +14,15 @@ class QTcpSocket;
 //   /download          a file sent as an attachment
 //   /popup             a page whose script opens /title/Popup in a new window on load
 //   /link              a page that is one link to /title/Linked in a new window
+// and hostile pages, each reporting what it saw through its title:
+//   /dialog/<kind>/<n> n alert(), confirm() or prompt() in a row; title "<kind>-<answers>"
+//   /perm/<kind>       on a click asks for notifications, camera, microphone, screen,
+//                      location, clipboard, pointerlock or fullscreen; title "perm-<outcome>"
+//   /leave             a page that asks to stay when it is left (beforeunload)
+//   /files             on a click asks for a file to upload; title "files-asked"
+//   /loop/parse        a script that never ends, while the page loads; title "Looping"
+//   /loop/later        the same once the page has loaded
+//   /mark/<name>       an empty answer, for pages to report that they ran
 // Anything else is 404.
 class LoopbackServer : public QTcpServer
 {

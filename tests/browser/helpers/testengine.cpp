@@ -1,14 +1,27 @@
-// Runs before main() in every browser test: Chromium reads its flags once, at start.
+// Runs before main() in every browser test: Chromium reads its flags once, at start. The
+// environment also reaches the browser helper program that a test starts.
 #include <QByteArray>
 #include <QtGlobal>
 
 namespace {
-void preferSoftwareRendering()
+void appendFlag(QByteArray &flags, const QByteArray &flag)
 {
-    // Test machines have no GPU; without this Chromium probes for one on every start.
+    if (!flags.contains(flag))
+        flags = (flags + ' ' + flag).trimmed();
+}
+
+void prepareTestEngine()
+{
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--disable-gpu"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+    // Test machines have no GPU; without this Chromium probes for one on every start.
+    appendFlag(flags, "--disable-gpu");
+    // No test reaches past the machine: every host but the loopback ones goes to a proxy that
+    // is not there, so an odd address fails at once instead of asking the network.
+    appendFlag(flags, "--proxy-server=127.0.0.1:1");
+    // A camera and a microphone that are always there, so a page's request for them reaches
+    // the question of permission, which is what the tests are about.
+    appendFlag(flags, "--use-fake-device-for-media-stream");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 }
-Q_CONSTRUCTOR_FUNCTION(preferSoftwareRendering)
+Q_CONSTRUCTOR_FUNCTION(prepareTestEngine)

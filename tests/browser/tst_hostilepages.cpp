@@ -1,0 +1,405 @@
+#include "browserengine.h"
+#include "frmbrowser.h"
+#include "helpers/browserwindowdriver.h"
+#include "helpers/loopbackserver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+
+using namespace BrowserWindowDriver;
+
+namespace {
+
+// Answers the dialogs that appear as a child would, with the mouse, from inside the event loop
+// each dialog runs, and remembers what each one showed.
+class DialogWatcher : public QObject
+{
+public:
+    enum Answer { Ok, Cancel, CloseWindow };
+    struct Seen
+    {
+        QString title;
+        QString message;
+        bool note = false;
+        QStringList buttons;
+        bool scriptDialog = false;
+    };
+
+    explicit DialogWatcher(Answer answer)
+        : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &DialogWatcher::look);
+        m_timer.start(5);
+    }
+
+    QList<Seen> seen;
+
+private:
+    void look()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (!dialog || !dialog->isVisible() || dialog->property("seen").toBool())
+                continue;
+            dialog->setProperty("seen", true);
+            Seen s;
+            s.title = dialog->windowTitle();
+            s.scriptDialog = dialog->objectName() == QLatin1String("scriptDialog");
+            if (auto *message = dialog->findChild<QLabel *>(QStringLiteral("message")))
+                s.message = message->text();
+            s.note = dialog->findChild<QLabel *>(QStringLiteral("note"));
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                s.buttons << button->text();
+            seen << s;
+            if (!s.scriptDialog || m_answer == Cancel) {
+                auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancel"));
+                cancel ? QTest::mouseClick(cancel, Qt::LeftButton) : dialog->reject();
+            } else if (m_answer == Ok) {
+                QTest::mouseClick(
+                    dialog->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+            } else {
+                dialog->parentWidget()->window()->close();
+            }
+        }
+    }
+
+    Answer m_answer;
+    QTimer m_timer;
+};
+
+// A process that is gone, or has died and waits only to be reaped.
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    const qsizetype end = fields.lastIndexOf(')');
+    return end < 0 || fields.mid(end + 2, 1) == "Z";
+}
+
+}
+
+class TestHostilePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void scriptDialogs_data();
+    void scriptDialogs();
+    void siteStaysQuietAfterItsDialogs();
+    void closingWhileADialogShows();
+    void leavingNeverAsks_data();
+    void leavingNeverAsks();
+    void permissionsAreRefused_data();
+    void permissionsAreRefused();
+    void noFileIsOffered();
+    void endlessScriptFreezesOnlyItself_data();
+    void endlessScriptFreezesOnlyItself();
+    void deadRendererIsTold_data();
+    void deadRendererIsTold();
+    void addressesOfOtherSchemesAreRefused_data();
+    void addressesOfOtherSchemesAreRefused();
+
+private:
+    FrmBrowser *openWindow(const QString &startingAddress);
+    QString page(const QString &name) const { return m_server.address("/title/" + name); }
+    static int visibleWindowCount();
+
+    LoopbackServer m_server;
+};
+
+FrmBrowser *TestHostilePages::openWindow(const QString &startingAddress)
+{
+    auto *window = new FrmBrowser;
+    window->setStartingAddress(startingAddress);
+    window->show();
+    return window;
+}
+
+int TestHostilePages::visibleWindowCount()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::count_if(
+        windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); });
+}
+
+void TestHostilePages::cleanup()
+{
+    for (FrmBrowser *window : browserWindows())
+        window->close();
+    QTRY_VERIFY(browserWindows().isEmpty());
+    m_server.release();
+}
+
+void TestHostilePages::scriptDialogs_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList ok = {"OK"};
+    const QStringList both = {"OK", "キャンセル"};
+    QStringList fiftyAlerts;
+    for (int i = 0; i < 50; ++i)
+        fiftyAlerts << "undefined";
+    QTest::newRow("50 alerts") << "/dialog/alert/50" << int(DialogWatcher::Ok)
+                               << "alert-" + fiftyAlerts.join(u',') << ok;
+    QTest::newRow("confirms answered OK")
+        << "/dialog/confirm/4" << int(DialogWatcher::Ok) << "confirm-true,true,false,false" << both;
+    QTest::newRow("confirms cancelled") << "/dialog/confirm/4" << int(DialogWatcher::Cancel)
+                                        << "confirm-false,false,false,false" << both;
+    QTest::newRow("prompts answered") << "/dialog/prompt/4" << int(DialogWatcher::Ok)
+                                      << "prompt-default,default,null,null" << both;
+    QTest::newRow("prompts cancelled")
+        << "/dialog/prompt/4" << int(DialogWatcher::Cancel) << "prompt-null,null,null,null" << both;
+}
+
+void TestHostilePages::scriptDialogs()
+{
+    QFETCH(QString, address);
+    QFETCH(int, answer);
+    QFETCH(QString, title);
+    QFETCH(QStringList, buttons);
+    DialogWatcher watcher {DialogWatcher::Answer(answer)};
+    FrmBrowser *w = openWindow(m_server.address(address));
+    // The page's next line runs: its title tells every answer it got.
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), title, loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 2);
+    const QString kind = address.section(u'/', 2, 2);
+    for (int i = 0; i < watcher.seen.size(); ++i) {
+        const DialogWatcher::Seen &seen = watcher.seen.at(i);
+        QVERIFY(seen.scriptDialog);
+        QCOMPARE(seen.title, QStringLiteral("ページからのメッセージ"));
+        QCOMPARE(seen.message, kind + u' ' + QString::number(i + 1));
+        QCOMPARE(seen.buttons, buttons);
+        // The last one shown says that no more will come.
+        QCOMPARE(seen.note, i == 1);
+    }
+}
+
+void TestHostilePages::siteStaysQuietAfterItsDialogs()
+{
+    // A page cannot start counting afresh by loading itself again.
+    DialogWatcher watcher(DialogWatcher::Ok);
+    FrmBrowser *w = openWindow(m_server.address("/dialog/alert/1"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("alert-undefined"), loadTimeoutMs);
+    typeAddress(w, m_server.address("/dialog/alert/3"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w->windowTitle(), QStringLiteral("alert-undefined,undefined,undefined"), loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 2);
+    typeAddress(w, m_server.address("/dialog/confirm/1"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("confirm-false"), loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 2);
+
+    // Another window is another count.
+    FrmBrowser *other = openWindow(m_server.address("/dialog/confirm/1"));
+    QTRY_COMPARE_WITH_TIMEOUT(other->windowTitle(), QStringLiteral("confirm-true"), loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 3);
+}
+
+void TestHostilePages::closingWhileADialogShows()
+{
+    DialogWatcher watcher(DialogWatcher::CloseWindow);
+    QPointer<FrmBrowser> w = openWindow(m_server.address("/dialog/alert/50"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 1);
+    // and the engine carries on for the windows that follow
+    FrmBrowser *next = openWindow(page("Next"));
+    QTRY_COMPARE_WITH_TIMEOUT(next->windowTitle(), QStringLiteral("Next"), loadTimeoutMs);
+}
+
+void TestHostilePages::leavingNeverAsks_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("typing another address") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TestHostilePages::leavingNeverAsks()
+{
+    QFETCH(bool, closing);
+    DialogWatcher watcher(DialogWatcher::Cancel);
+    QPointer<FrmBrowser> w = openWindow(m_server.address("/leave"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Leave"));
+    clickPage(w);
+    if (closing) {
+        w->close();
+        QTRY_VERIFY(w.isNull());
+    } else {
+        typeAddress(w, page("Left"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Left"), loadTimeoutMs);
+    }
+    QCOMPARE(watcher.seen.size(), 0);
+}
+
+void TestHostilePages::permissionsAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"notifications", "camera", "microphone", "screen", "location",
+             "clipboard", "pointerlock", "fullscreen"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestHostilePages::permissionsAreRefused()
+{
+    QFETCH(QString, kind);
+    DialogWatcher watcher(DialogWatcher::Ok);
+    QGuiApplication::clipboard()->setText(QStringLiteral("the family's clipboard"));
+    FrmBrowser *w = openWindow(m_server.address("/perm/" + kind));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    const int windows = visibleWindowCount();
+    // Most of these are only asked for after the child has used the page.
+    clickPage(w);
+    QTRY_COMPARE_WITH_TIMEOUT(view(w)->title(), QStringLiteral("perm-denied"), loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 0);
+    QCOMPARE(visibleWindowCount(), windows);
+    QVERIFY(!w->isFullScreen());
+}
+
+void TestHostilePages::noFileIsOffered()
+{
+    DialogWatcher watcher(DialogWatcher::Cancel);
+    FrmBrowser *w = openWindow(m_server.address("/files"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    clickPage(w);
+    QTRY_COMPARE_WITH_TIMEOUT(view(w)->title(), QStringLiteral("files-asked"), loadTimeoutMs);
+    // One more full load, so a file dialog had every chance to come up.
+    typeAddress(w, page("After"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 0);
+}
+
+void TestHostilePages::endlessScriptFreezesOnlyItself_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("while the page loads") << "parse";
+    QTest::newRow("after the page has loaded") << "later";
+}
+
+void TestHostilePages::endlessScriptFreezesOnlyItself()
+{
+    QFETCH(QString, when);
+    FrmBrowser *other = openWindow(page("Other"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(other), loadTimeoutMs);
+    QPointer<FrmBrowser> w = openWindow(m_server.address("/loop/" + when));
+    QTRY_COMPARE_WITH_TIMEOUT(view(w)->title(), QStringLiteral("Looping"), loadTimeoutMs);
+    const qint64 renderer = view(w)->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+    QVERIFY(!processEnded(renderer));
+
+    // The other window goes on working meanwhile, in a page of its own.
+    QVERIFY(view(other)->page()->renderProcessPid() != renderer);
+    typeAddress(other, page("Meanwhile"));
+    QTRY_COMPARE_WITH_TIMEOUT(other->windowTitle(), QStringLiteral("Meanwhile"), loadTimeoutMs);
+
+    // Stop answers at once.
+    QTest::mouseClick(button(w, "Stop"), Qt::LeftButton);
+    QVERIFY(!timer(w)->isActive());
+    QVERIFY(w->windowTitle() != QStringLiteral("作業中..."));
+
+    // Closing the window ends the page.
+    w->close();
+    QTRY_VERIFY(w.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(processEnded(renderer), loadTimeoutMs);
+    typeAddress(other, page("Afterwards"));
+    QTRY_COMPARE_WITH_TIMEOUT(other->windowTitle(), QStringLiteral("Afterwards"), loadTimeoutMs);
+}
+
+void TestHostilePages::deadRendererIsTold_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("toolbar's 再表示") << "Refresh";
+    QTest::newRow("notice's 再表示") << "noticeRefresh";
+}
+
+void TestHostilePages::deadRendererIsTold()
+{
+    QFETCH(QString, button);
+    FrmBrowser *other = openWindow(QStringLiteral("qrc:/homepage/index.html"));
+    FrmBrowser *w = openWindow(page("Alive"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(other), loadTimeoutMs);
+    const qint64 renderer = view(w)->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+    QVERIFY(view(other)->page()->renderProcessPid() != renderer);
+    QVERIFY(!notice(w)->isVisible());
+
+    QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(notice(w)->isVisible(), loadTimeoutMs);
+    QCOMPARE(notice(w)->geometry(), view(w)->geometry());
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
+        QStringLiteral("このページは止まってしまいました。\n"
+                       "「再表示」を押すと、もう一度読み込みます。"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QVERIFY(!notice(other)->isVisible());
+
+    QTest::mouseClick(w->findChild<QWidget *>(button), Qt::LeftButton);
+    QVERIFY(!notice(w)->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Alive"));
+    QVERIFY(view(w)->page()->renderProcessPid() != renderer);
+    QCOMPARE(items(w), QStringList {page("Alive")});
+}
+
+void TestHostilePages::addressesOfOtherSchemesAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("file") << "file:///etc/passwd";
+    QTest::newRow("view-source") << "view-source:" + page("Source");
+    QTest::newRow("chrome") << "chrome://settings";
+    QTest::newRow("data") << "data:text/html,<title>Data</title>";
+    QTest::newRow("javascript") << "javascript:document.title='x'";
+    QTest::newRow("about, not blank") << "about:config";
+    QTest::newRow("ftp") << "ftp://127.0.0.1/";
+    QTest::newRow("mailto") << "mailto:someone@example.com";
+    QTest::newRow("upper-case FILE") << "FILE:///etc/passwd";
+    QTest::newRow("blanks before file") << "   file:///etc/passwd";
+}
+
+void TestHostilePages::addressesOfOtherSchemesAreRefused()
+{
+    QFETCH(QString, text);
+    FrmBrowser *w = openWindow(page("First"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
+    typeAddress(w, text);
+    QVERIFY(notice(w)->isVisible());
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
+        QStringLiteral("このアドレスは開けません。\n"
+                       "開けるのは「http://」か「https://」で始まるアドレスです。"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QCOMPARE(started.size(), 0);
+    QCOMPARE(view(w)->url().toString(), page("First"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("First"));
+    QCOMPARE(items(w), QStringList {page("First")});
+    // The child sees what was refused.
+    QCOMPARE(addressBox(w)->currentText(), text);
+
+    // The next good address takes the notice away.
+    typeAddress(w, page("Good"));
+    QVERIFY(!notice(w)->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Good"), loadTimeoutMs);
+}
+
+int main(int argc, char *argv[])
+{
+    BrowserEngine::prepare();
+    QApplication app(argc, argv);
+    TestHostilePages test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_hostilepages.moc"
