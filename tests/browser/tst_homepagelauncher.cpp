@@ -13,6 +13,17 @@
 namespace {
 constexpr int startTimeoutMs = 30000;
 
+// The helper's reports of its window count, without the others ("painted").
+QByteArray windowReports(const QByteArray &reports)
+{
+    QByteArray counts;
+    for (const QByteArray &line : reports.split('\n')) {
+        if (line.startsWith("windows "))
+            counts += line + '\n';
+    }
+    return counts;
+}
+
 bool processExists(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
@@ -151,7 +162,8 @@ void TestHomepageLauncher::helperEndsWhenItsChannelCloses()
     process.start(helper(), {});
     QVERIFY(process.waitForStarted(startTimeoutMs));
     process.write("open qrc%3A%2Fhomepage%2Findex.html\nopen about%3Ablank\n");
-    QTRY_COMPARE_WITH_TIMEOUT(reports, QByteArray("windows 1\nwindows 2\n"), startTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        windowReports(reports), QByteArray("windows 1\nwindows 2\n"), startTimeoutMs);
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(startTimeoutMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -259,8 +271,8 @@ void TestHomepageLauncher::helperOpensWhateverTheTime()
     QVERIFY(process.waitForStarted(startTimeoutMs));
     process.write("open about%3Ablank 12345\nopen about%3Ablank junk\n"
                   "open about%3Ablank 99999999999999\nopen about%3Ablank 1 2 3\n");
-    QTRY_COMPARE_WITH_TIMEOUT(
-        reports, QByteArray("windows 1\nwindows 2\nwindows 3\nwindows 4\n"), startTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(windowReports(reports),
+        QByteArray("windows 1\nwindows 2\nwindows 3\nwindows 4\n"), startTimeoutMs);
     process.write("quit\n");
     QVERIFY(process.waitForFinished(startTimeoutMs));
     QCOMPARE(process.exitCode(), 0);

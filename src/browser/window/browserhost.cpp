@@ -2,10 +2,12 @@
 
 #include "browser/browserchannel.h"
 #include "frmbrowser.h"
+#include "pagepaint.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QWebEngineView>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <unistd.h>
@@ -69,6 +71,10 @@ void BrowserHost::open(const QString &address, quint32 userTime)
         reportWindows();
     });
     m_windows.append(window);
+    if (auto *view = window->findChild<QWebEngineView *>(QStringLiteral("brwWebBrowser"))) {
+        connect(new PagePaint(view), &PagePaint::painted, this,
+            [this] { m_output.write("painted\n"); });
+    }
     window->show();
     // For window managers that map a new window without giving it the focus; it carries the
     // press's time too.

@@ -1,0 +1,65 @@
+// The yardstick for the homepage browser: a bare QWebEngineView program. For each
+// "open <percent-encoded address>" on standard input it shows a plain view on that address and
+// writes "painted" once the view has painted the page; "quit" or the end of input ends it.
+// The engine is set up as the helper sets it up, so the two differ only in what the helper adds.
+#include "browserengine.h"
+#include "pagepaint.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void open(const QString &address)
+{
+    auto *view = new QWebEngineView;
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    // the browser window's size
+    view->resize(436, 335);
+    QObject::connect(new PagePaint(view), &PagePaint::painted, [] {
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+    });
+    view->show();
+    view->load(QUrl::fromUserInput(address));
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    BrowserEngine::prepare();
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            input.setEnabled(false);
+            QApplication::quit();
+            return;
+        }
+        pending.append(buffer, count);
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line.startsWith("open "))
+                open(QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5))));
+            else if (line == "quit")
+                QApplication::quit();
+        }
+    });
+    const int code = app.exec();
+    // The views go before the engine's profile does.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        delete window;
+    return code;
+}
