@@ -169,6 +169,7 @@ void TestWorksheet::savedSheet()
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages[0], sheet);
     QCOMPARE(pages[1], answers);
+    QVERIFY(runPoppler("pdfinfo", {m_answer}).contains(QStringLiteral("(A4)")));
     const QString fonts = runPoppler("pdffonts", {m_answer});
     QVERIFY2(
         QRegularExpression(QStringLiteral("(IPA|Noto).*CID TrueType.*yes")).match(fonts).hasMatch(),
