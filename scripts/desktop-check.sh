@@ -259,6 +259,14 @@ EOF
     settle
     echo "    then \"じかん\":      $(presence "$form5")"
 
+    # A parent switching to another workspace and back: nothing may come along, or be gone.
+    wmctrl -s 1
+    settle
+    echo "  other workspace:     Form3 $(presence "$form3"), Form5 $(presence "$form5"), workspace now $(wmctrl -d | awk '$2 == "*" {print $1}')"
+    wmctrl -s 0
+    settle
+    echo "  and back:            Form3 $(presence "$form3"), Form5 $(presence "$form5")"
+
     echo "  browser windows from \"ホームページへ\""
     browsers() { xdotool search --onlyvisible --classname '^piyomaru-browser$' 2>/dev/null | grep -vx -e "$form3" -e "$form5" || true; }
     count_is() { [ "$(browsers | wc -l)" -eq "$1" ]; }
