@@ -122,7 +122,7 @@ QVariant Cell::inputMethodQuery(Qt::InputMethodQuery query) const
 void Cell::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.front().isPrint()
+    const bool printable = !typed.isEmpty() && QChar::isPrint(typed.toUcs4().front())
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const int limit = characterLimit();
     if (printable && limit > 0 && !hasSelectedText() && !isReadOnly()

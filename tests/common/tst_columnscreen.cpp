@@ -352,10 +352,10 @@ void TestColumnScreen::revealIgnoresKeyboardAndLockedScreen()
     }
 
     click("Command1");
-    reveal()->setFocus();
-    QTest::keyPress(reveal(), Qt::Key_Space);
+    QWindow *window = focusedWindow(reveal());
+    QTest::keyPress(window, Qt::Key_Space);
     QCOMPARE(answersShown(), 0);
-    QTest::keyRelease(reveal(), Qt::Key_Space);
+    QTest::keyRelease(window, Qt::Key_Space);
     QCOMPARE(answersShown(), 0);
 }
 

@@ -617,10 +617,10 @@ void TestForm6::revealLockedUntilGraded()
     QTest::mouseRelease(reveal, Qt::LeftButton);
 
     click("Command1");
-    reveal->setFocus();
-    QTest::keyPress(reveal, Qt::Key_Space);
+    QWindow *window = focusedWindow(reveal);
+    QTest::keyPress(window, Qt::Key_Space);
     QVERIFY(!label("Label4", 0)->isVisible());
-    QTest::keyRelease(reveal, Qt::Key_Space);
+    QTest::keyRelease(window, Qt::Key_Space);
 }
 
 void TestForm6::lockingEndsHold_data()
