@@ -37,12 +37,13 @@ private slots:
     void unwritableFolder();
     void noProblemSet_data();
     void noProblemSet();
+    void missingPrinterModule();
     void startUpLeavesPrintSupportAlone();
 
 private:
     // Opens `name` with printing whose save dialog answers `m_answer` and whose messages go to
     // `m_told`.
-    void open(const QByteArray &name);
+    void open(const QByteArray &name, const QString &printerModule = {});
     // Right-clicks the background and picks 「PDFにほぞんする…」 from the menu that opens.
     void saveThroughMenu();
 
@@ -72,10 +73,11 @@ void TestWorksheet::cleanup()
     m_screen.window.reset();
 }
 
-void TestWorksheet::open(const QByteArray &name)
+void TestWorksheet::open(const QByteArray &name, const QString &printerModule)
 {
     m_screen = makeScreen(name);
     SheetPrinting::Dialogs dialogs;
+    dialogs.printerModule = printerModule;
     dialogs.saveFileName = [this](QWidget *, const QString &proposed) {
         m_proposed << proposed;
         return m_answer;
@@ -314,6 +316,19 @@ void TestWorksheet::noProblemSet()
         m_told[0].contains(QStringLiteral("「お母さんのための出題ヘルプ」のボタンで問題を出して")));
     QVERIFY(m_proposed.isEmpty());
     QVERIFY(QDir(m_dir->path()).isEmpty());
+    QCOMPARE(screenState(m_screen.window.get()), before);
+}
+
+// A program installed without its printer module still saves PDFs, and says so when asked to
+// print.
+void TestWorksheet::missingPrinterModule()
+{
+    open("Form2", m_dir->filePath(QStringLiteral("piyomaru-printer.so")));
+    m_screen.click("Command4");
+    const QStringList before = screenState(m_screen.window.get());
+    QTest::keyClick(m_screen.window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_told.size(), 1);
+    QVERIFY2(m_told[0].contains(QStringLiteral("「PDFにほぞんする…」")), qPrintable(m_told[0]));
     QCOMPARE(screenState(m_screen.window.get()), before);
 }
 
