@@ -19,12 +19,6 @@ QString joinedText(const QList<Cell *> &cells)
     return joined;
 }
 
-bool contains(std::initializer_list<const char *> names, const char *name)
-{
-    return std::any_of(names.begin(), names.end(),
-        [name](const char *listed) { return qstrcmp(listed, name) == 0; });
-}
-
 } // namespace
 
 ColumnScreen::ColumnScreen(const ColumnDesign &design, QWidget *parent)
@@ -49,9 +43,8 @@ ColumnScreen::ColumnScreen(const ColumnDesign &design, QWidget *parent)
     connectNavigation(design.moves);
 
     for (int m = 0; m < int(design.modes.size()); ++m) {
-        const ColumnMode &mode = design.modes[m];
-        connect(m_controls.button(QLatin1String(mode.button)), &QPushButton::clicked, this,
-            [this, m, tens = mode.tens] { setProblems(m, tens == ColumnMode::TensAsPair); });
+        connect(m_controls.button(QLatin1String(design.modes[m].button)), &QPushButton::clicked,
+            this, [this, m] { setProblems(m_modes[m]); });
     }
     connect(m_controls.button(QLatin1String(DrillButtons::grade)), &QPushButton::clicked, this,
         &ColumnScreen::grade);
@@ -75,15 +68,36 @@ void ColumnScreen::resolve(const ColumnDesign &design)
         if (row.kind == Control::Cell && row.name[0] != '\0')
             operandNames.append(row.name);
     }
-    const auto cells = [this](std::initializer_list<const char *> names, int problem) {
-        QList<Cell *> found;
-        for (const char *name : names)
-            found.append(operand(name, problem));
+    // A name that is no operand is looked up as one all the same, so that it is listed among
+    // the names that found no control.
+    const auto places = [&](std::initializer_list<const char *> names) {
+        OperandPlaces found;
+        for (const char *name : names) {
+            const auto place = std::find_if(operandNames.cbegin(), operandNames.cend(),
+                [name](const char *operand) { return qstrcmp(operand, name) == 0; });
+            if (place == operandNames.cend())
+                operand(name, 0);
+            else
+                found.append(int(place - operandNames.cbegin()));
+        }
         return found;
     };
+    for (const ColumnMode &mode : design.modes) {
+        const OperandPlaces drawn = places(mode.filled);
+        OperandPlaces undrawn;
+        for (int k = 0; k < operandNames.size(); ++k) {
+            if (!drawn.contains(k))
+                undrawn.append(k);
+        }
+        m_modes.append(Mode {drawn, undrawn, mode.tens == ColumnMode::TensAsPair});
+    }
+    for (const NumberCells &number : design.numbers)
+        m_numbers.append(places(number));
+    m_graded = design.graded;
 
     const int problems = int(design.origins.size());
     const int cellsPerProblem = int(design.answerCells.size()) / problems;
+    m_problems.reserve(problems);
     for (int i = 0; i < problems; ++i) {
         Problem problem;
         for (const char *name : std::as_const(operandNames))
@@ -91,20 +105,8 @@ void ColumnScreen::resolve(const ColumnDesign &design)
         for (int number : design.answerCells.subspan(i * cellsPerProblem, cellsPerProblem))
             problem.answerCells.append(m_controls.cell(cellName(number)));
         for (const GradedRowDesign &row : design.graded) {
-            problem.rows.append({m_controls.label(elementName(row.markLabel, i)),
-                m_controls.label(elementName(row.answerLabel, i)),
-                problem.answerCells.mid(row.firstCell, row.cellCount)});
-        }
-        for (const NumberCells &number : design.numbers)
-            problem.numbers.append(cells(number, i));
-        for (const ColumnMode &mode : design.modes) {
-            problem.drawn.append(cells(mode.filled, i));
-            QList<Cell *> undrawn;
-            for (int k = 0; k < operandNames.size(); ++k) {
-                if (!contains(mode.filled, operandNames[k]))
-                    undrawn.append(problem.operands[k]);
-            }
-            problem.undrawn.append(undrawn);
+            problem.rows.append(GradedRow {m_controls.label(elementName(row.markLabel, i)),
+                m_controls.label(elementName(row.answerLabel, i))});
         }
         m_problems.append(problem);
     }
@@ -169,7 +171,7 @@ void ColumnScreen::setMarksShown(bool shown)
 
 // Hides the marks and answers, empties the cells of the last attempt, draws the new operand
 // digits in order and locks "こたえあわせ" until the next grading.
-void ColumnScreen::setProblems(int mode, bool tensAsPair)
+void ColumnScreen::setProblems(const Mode &mode)
 {
     setMarksShown(false);
     for (const Problem &problem : std::as_const(m_problems)) {
@@ -177,17 +179,19 @@ void ColumnScreen::setProblems(int mode, bool tensAsPair)
             row.answer->setVisible(false);
     }
     for (const Problem &problem : std::as_const(m_problems)) {
-        for (Cell *cell : problem.undrawn[mode] + problem.answerCells)
+        for (int place : mode.undrawn)
+            problem.operands[place]->clear();
+        for (Cell *cell : problem.answerCells)
             cell->clear();
     }
     // Reseeded once, then every digit in a fixed order: one state of the generator gives one
     // set of problems.
     DrillRandom::instance().reseedFromClock();
     for (const Problem &problem : std::as_const(m_problems)) {
-        for (Cell *cell : problem.drawn[mode])
-            cell->setText(RandomDigitText());
+        for (int place : mode.drawn)
+            problem.operands[place]->setText(RandomDigitText());
     }
-    if (tensAsPair) {
+    if (mode.tensAsPair) {
         for (int i = 0; i < problemCount(); ++i)
             redrawTensPair(i);
     }
@@ -211,13 +215,18 @@ QList<DrillScreen::Graded> ColumnScreen::gradedRows() const
     QList<Graded> graded;
     for (const Problem &problem : m_problems) {
         QList<double> numbers;
-        for (const QList<Cell *> &cells : problem.numbers)
-            numbers.append(LeadingValue(joinedText(cells)));
+        for (const OperandPlaces &places : m_numbers) {
+            QString digits;
+            for (int place : places)
+                digits += problem.operands[place]->text();
+            numbers.append(LeadingValue(digits));
+        }
         const QList<double> values = results(numbers);
         Q_ASSERT(values.size() == problem.rows.size());
         for (int r = 0; r < problem.rows.size(); ++r) {
             const GradedRow &row = problem.rows[r];
-            graded.append({values[r], row.answer, row.mark, row.cells});
+            graded.append({values[r], row.answer, row.mark,
+                problem.answerCells.mid(m_graded[r].firstCell, m_graded[r].cellCount)});
         }
     }
     return graded;

@@ -88,32 +88,39 @@ protected:
     Cell *operand(const char *name, int problem) const;
 
 private:
+    // Places in a problem's operand cells, which are in the order of the unit table.
+    using OperandPlaces = QList<int>;
     struct GradedRow
     {
         QLabel *mark = nullptr;
         QLabel *answer = nullptr;
-        QList<Cell *> cells;
     };
     struct Problem
     {
         QList<Cell *> operands;
         QList<Cell *> answerCells;
         QList<GradedRow> rows;
-        QList<QList<Cell *>> numbers;
-        // For each mode, the operand cells it draws, in order, and those it leaves empty.
-        QList<QList<Cell *>> drawn;
-        QList<QList<Cell *>> undrawn;
+    };
+    // The operands a mode draws, in order, and those it leaves empty.
+    struct Mode
+    {
+        OperandPlaces drawn;
+        OperandPlaces undrawn;
+        bool tensAsPair;
     };
 
     void resolve(const ColumnDesign &design);
     void connectKeypad(const ColumnDesign &design);
-    void setProblems(int mode, bool tensAsPair);
+    void setProblems(const Mode &mode);
     void reset();
     void grade();
     void setMarksShown(bool shown);
     Cell *selectedCell() const;
 
     QList<Problem> m_problems;
+    QList<Mode> m_modes;
+    QList<OperandPlaces> m_numbers;
+    std::span<const GradedRowDesign> m_graded;
     QLabel *m_register = nullptr;
     const char *m_gradingCounter = "もん";
     QList<std::pair<QString, Cell *>> m_keypadTargets;

@@ -29,7 +29,8 @@ void TestControlTable::everyNameResolves()
     QFETCH(QByteArray, screen);
     const AnyScreen any = makeScreen(screen);
     QVERIFY(any.window);
-    QCOMPARE(any.controls->unresolved(), QStringList());
+    const QStringList unresolved = any.controls->unresolved();
+    QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved.join(QStringLiteral(", "))));
 }
 
 void TestControlTable::unresolvedNamesAreListed()
