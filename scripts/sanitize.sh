@@ -22,7 +22,7 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$PWD/tests/play/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-browser_tests="tst_frmbrowser|tst_homepagelauncher"
+browser_tests="tst_frmbrowser|tst_homepagelauncher|tst_hostilepages"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
     -E "$browser_tests"
 
