@@ -96,13 +96,18 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QWidget *view)
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
 }
 
-bool BrowserPage::allowed(const QUrl &address)
+bool BrowserPage::allowedScheme(const QString &scheme)
 {
     static const QString homeScheme = homepageScheme();
-    const QString scheme = address.scheme();
+    return scheme.compare(u"http", Qt::CaseInsensitive) == 0
+        || scheme.compare(u"https", Qt::CaseInsensitive) == 0
+        || scheme.compare(homeScheme, Qt::CaseInsensitive) == 0;
+}
+
+bool BrowserPage::allowed(const QUrl &address)
+{
     return address.isValid()
-        && (scheme == u"http" || scheme == u"https" || scheme == homeScheme
-            || address == QUrl(QStringLiteral("about:blank")));
+        && (allowedScheme(address.scheme()) || address == QUrl(QStringLiteral("about:blank")));
 }
 
 QWidget *BrowserPage::window() const
@@ -110,16 +115,19 @@ QWidget *BrowserPage::window() const
     return m_view ? m_view->window() : nullptr;
 }
 
-void BrowserPage::closeDialog()
+void BrowserPage::closeDialogs()
 {
+    m_dialogsClosed = true;
     if (m_dialog)
         m_dialog->reject();
 }
 
 bool BrowserPage::mayShowDialog(const QUrl &securityOrigin)
 {
-    // A dialog of a page that has no window left to show it in is dropped as well.
-    return window() && ++m_dialogsShown[securityOrigin.toString()] <= dialogsPerSite;
+    // A dialog of a page that has no window left to show it in, or whose window is closing
+    // (the page's script goes on until the window has gone), is dropped as well.
+    return window() && !m_dialogsClosed
+        && ++m_dialogsShown[securityOrigin.toString()] <= dialogsPerSite;
 }
 
 bool BrowserPage::runDialog(QDialog *dialog)

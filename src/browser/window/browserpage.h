@@ -19,14 +19,17 @@ public:
     // view: the web view that shows the page; its window owns the page's dialogs.
     BrowserPage(QWebEngineProfile *profile, QWidget *view);
 
-    // http, https and the bundled homepage's own scheme; about:blank, which shows nothing.
+    // http, https and the bundled homepage's own scheme, in any case.
+    static bool allowedScheme(const QString &scheme);
+    // A valid address of an allowedScheme(); about:blank, which shows nothing.
     static bool allowed(const QUrl &address);
 
     // A dialog of this page is running (also one already closed whose call has not returned,
     // because a later dialog's event loop runs inside its own).
     bool dialogRunning() const { return m_dialogsRunning > 0; }
-    // Ends a dialog the page is waiting on, as if it had been cancelled.
-    void closeDialog();
+    // Ends a dialog the page is waiting on, as if it had been cancelled, and drops every later
+    // one: the window is going.
+    void closeDialogs();
 
 signals:
     // The page itself tried to go to an address that is not allowed().
@@ -52,4 +55,5 @@ private:
     QHash<QString, int> m_dialogsShown;
     QPointer<QDialog> m_dialog;
     int m_dialogsRunning = 0;
+    bool m_dialogsClosed = false;
 };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -79,6 +80,8 @@ const QString &busyCaption()
 
 const char *const refusedNotice = "このアドレスは開けません。\n"
                                   "開けるのは「http://」か「https://」で始まるアドレスです。";
+const char *const malformedNotice = "このアドレスは開けません。\n"
+                                    "アドレスが正しいか、たしかめてください。";
 const char *const tooLongNotice = "このアドレスは長すぎて開けません。";
 const char *const deadPageNotice = "このページは止まってしまいました。\n"
                                    "「再表示」を押すと、もう一度読み込みます。";
@@ -283,7 +286,7 @@ void FrmBrowser::closeEvent(QCloseEvent *event)
     auto *page = static_cast<BrowserPage *>(m_view->page());
     if (page->dialogRunning()) {
         m_closeAfterDialog = true;
-        page->closeDialog();
+        page->closeDialogs();
         event->ignore();
         return;
     }
@@ -423,12 +426,16 @@ void FrmBrowser::stop()
 
 void FrmBrowser::navigate(const QUrl &address)
 {
-    // Blank text opens nothing and says nothing; anything else the window will not open is
-    // told, in place of the page.
-    if (address.isEmpty())
-        return;
-    if (!BrowserPage::allowed(address)) {
+    // What the window will not open is told, in place of the page. A web address without a
+    // host Chromium would drop without a word.
+    const bool readable = address.isValid() && !address.isEmpty();
+    if (readable && !BrowserPage::allowed(address)) {
         showNotice(QString::fromUtf8(refusedNotice));
+        return;
+    }
+    const bool web = address.scheme() == u"http" || address.scheme() == u"https";
+    if (!readable || (web && address.host().isEmpty())) {
+        showNotice(QString::fromUtf8(malformedNotice));
         return;
     }
     // Chromium drops longer addresses without a word.
@@ -452,7 +459,26 @@ void FrmBrowser::addressClick()
     if (m_suppressNavigation)
         return;
     m_timer->start();
-    navigate(QUrl::fromUserInput(m_addressBox->currentText()));
+    // Blank text opens nothing and says nothing.
+    const QString text = m_addressBox->currentText().trimmed();
+    if (text.isEmpty())
+        return;
+    // A scheme the child names is the one opened or refused: read as a web address, text
+    // such as "file://…" that is no valid address would become one to a host named "file".
+    // A word and a colon that a port follows ("localhost:8080") is a host.
+    static const QRegularExpression namedScheme(
+        QStringLiteral(R"(^([A-Za-z][A-Za-z0-9+.\-]*):(?!\d{1,5}(?:[/?#]|$)))"));
+    const QRegularExpressionMatch scheme = namedScheme.match(text);
+    if (!scheme.hasMatch()) {
+        navigate(QUrl::fromUserInput(text));
+        return;
+    }
+    const QUrl address(text, QUrl::TolerantMode);
+    if (!BrowserPage::allowedScheme(scheme.captured(1)) && !BrowserPage::allowed(address)) {
+        showNotice(QString::fromUtf8(refusedNotice));
+        return;
+    }
+    navigate(address);
 }
 
 void FrmBrowser::downloadFinished()

@@ -91,6 +91,13 @@ void LoopbackServer::serve(QTcpSocket *socket)
     // Browsers send a request's head in one piece on loopback; the body, if any, is ignored.
     QByteArray head = socket->property("head").toByteArray() + socket->readAll();
     socket->setProperty("head", head);
+    // What is no request (https to this plain server) is refused at once, as a closed port
+    // would be, instead of leaving the browser waiting for an answer.
+    if (!head.isEmpty() && !(head.at(0) >= 'A' && head.at(0) <= 'Z')) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     if (!head.contains("\r\n\r\n"))
         return;
     const QString path = QString::fromUtf8(head.split(' ').value(1));

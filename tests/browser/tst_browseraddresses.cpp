@@ -1,0 +1,197 @@
+#include "browserengine.h"
+#include "frmbrowser.h"
+#include "helpers/browserwindowdriver.h"
+#include "helpers/loopbackserver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace BrowserWindowDriver;
+
+namespace {
+
+// The notices an address can get: a scheme the window does not open, and text that is no
+// address at all.
+const QStringList notices
+    = {QStringLiteral("このアドレスは開けません。\n"
+                      "開けるのは「http://」か「https://」で始まるアドレスです。"),
+        QStringLiteral("このアドレスは開けません。\nアドレスが正しいか、たしかめてください。")};
+
+// Pieces that odd addresses are made of: schemes allowed or not, in any case; hosts that
+// are odd, foreign or huge; and text of every kind.
+const QStringList schemes = {"http://", "https://", "HTTP://", "hTtPs:", "qrc:/", "file://",
+    "data:", "javascript:", "about:", "chrome://", "view-source:", "ftp://", "mailto:", "ws://",
+    "blob:", "intent://", "", "", "", "://", ":", "//"};
+const QStringList hosts = {"127.0.0.1:%1", "127.0.0.1:%1", "localhost:%1", "例え.テスト", "ドリル",
+    "xn--", "999.999.999.999", "[::1]:%1", "[::1", "a..b", "-.-", "%41%42",
+    "ｅｘａｍｐｌｅ．ｃｏｍ", "😀.jp", "user:pass@127.0.0.1:%1", "127.0.0.1:0", "127.0.0.1:99999",
+    "", " ", QString(300, u'x'), "homepage"};
+const QStringList pathCharacters
+    = QStringLiteral(
+          "a b c X Y Z 0 1 8 9 / ? # & = % : ; @ ! $ ' ( ) * + , - . _ ~ \" < > [ ] \\ ^ ` { | } "
+          "あ い う ア イ ウ 漢 字 ｱ ｲ ｳ １ ２ ３ 　 ° € 😀 🍙")
+          .split(u' ')
+    << QStringLiteral(" ");
+
+QString oddAddress(QRandomGenerator &random, quint16 port)
+{
+    const auto pick
+        = [&random](const QStringList &list) { return list.at(random.bounded(list.size())); };
+    QString address
+        = pick(schemes) + QString(pick(hosts)).replace(QStringLiteral("%1"), QString::number(port));
+    const int length = random.bounded(8) == 0 ? random.bounded(1, 1500) : random.bounded(40);
+    for (int i = 0; i < length; ++i)
+        address += pathCharacters.at(random.bounded(pathCharacters.size()));
+    // Now and then a blank at either end, as a child's typing leaves it.
+    if (random.bounded(6) == 0)
+        address.prepend(u' ');
+    if (random.bounded(6) == 0)
+        address.append(u' ');
+    return address;
+}
+
+}
+
+class TestBrowserAddresses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void oddAddresses_data();
+    void oddAddresses();
+    void fuzzedAddresses();
+
+private:
+    // What any address leaves behind, once the window is done with it: either the notice and
+    // nothing loaded, or the page the address led to (perhaps an error page) at the top of
+    // the list, with its name as the caption.
+    void checkSettled(FrmBrowser *w, const QUrl &before, int startedBefore, const QString &typed);
+
+    LoopbackServer m_server;
+    QSignalSpy *m_started = nullptr;
+};
+
+void TestBrowserAddresses::cleanup()
+{
+    for (FrmBrowser *window : browserWindows())
+        window->close();
+    QTRY_VERIFY(browserWindows().isEmpty());
+}
+
+void TestBrowserAddresses::checkSettled(
+    FrmBrowser *w, const QUrl &before, int startedBefore, const QString &typed)
+{
+    QTRY_VERIFY2_WITH_TIMEOUT(idle(w), qPrintable(typed), loadTimeoutMs);
+    QVERIFY2(w->isVisible(), qPrintable(typed));
+    QVERIFY2(w->windowTitle() != QStringLiteral("作業中..."), qPrintable(typed));
+    const QStringList list = items(w);
+    QCOMPARE(QSet<QString>(list.cbegin(), list.cend()).size(), list.size());
+    if (notice(w)->isVisible()) {
+        QVERIFY2(notices.contains(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text()),
+            qPrintable(typed));
+        QCOMPARE(view(w)->url(), before);
+        QCOMPARE(m_started->size(), startedBefore);
+    } else if (m_started->size() > startedBefore) {
+        QCOMPARE(w->windowTitle(), view(w)->title());
+        QCOMPARE(items(w).first(), view(w)->url().toString());
+    } else {
+        // Only blank text starts nothing and says nothing.
+        QVERIFY2(typed.trimmed().isEmpty(), qPrintable(typed));
+        QCOMPARE(view(w)->url(), before);
+    }
+}
+
+void TestBrowserAddresses::oddAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("notice"); // into notices; -1 for none
+    const QString server = m_server.address(QString());
+    QTest::newRow("blanks") << "     " << false << -1;
+    QTest::newRow("full-width blanks") << "　　" << false << -1;
+    QTest::newRow("blanks around an address") << "  " + server + "/title/Trimmed  " << true << -1;
+    QTest::newRow("long path, typed") << server + "/" + QString(1900, u'a') << true << -1;
+    QTest::newRow("longer path, pasted") << server + "/" + QString(30000, u'b') << true << -1;
+    QTest::newRow("past the box's limit, pasted")
+        << server + "/" + QString(3000000, u'c') << true << -1;
+    QTest::newRow("long host") << "http://" + QString(5000, u'h') + ".jp/" << false << 1;
+    QTest::newRow("non-ASCII host") << "http://例え.テスト/" << true << -1;
+    QTest::newRow("a Japanese word") << "さんすう" << true << -1;
+    QTest::newRow("emoji host") << "http://😀.jp/" << true << -1;
+    QTest::newRow("words") << "hello world" << false << 1;
+    QTest::newRow("full-width address") << "ｈｔｔｐ：／／ｅｘａｍｐｌｅ．ｃｏｍ／" << false << 1;
+    QTest::newRow("scheme only") << "http://" << false << 1;
+    QTest::newRow("percents") << "%%%" << false << 1;
+    QTest::newRow("colons, read as a file's path") << "::::" << false << 0;
+    QTest::newRow("host and port") << server.mid(7) + "/title/Bare" << true << -1;
+    QTest::newRow("localhost and port")
+        << "localhost:" + QString::number(m_server.serverPort()) + "/title/Local" << true << -1;
+    QTest::newRow("file, no valid address") << "file://-.-<x>" << false << 0;
+    QTest::newRow("a path on the disk") << "/etc/passwd" << false << 0;
+    QTest::newRow("http, bad port") << "HTTP://127.0.0.1:€/" << false << 1;
+    QTest::newRow("https to a plain server") << "https://" + server.mid(7) + "/" << true << -1;
+    QTest::newRow("a word and a colon") << "さんすう:たしざん" << false << 1;
+}
+
+void TestBrowserAddresses::oddAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, loads);
+    QFETCH(int, notice);
+    FrmBrowser *w = new FrmBrowser;
+    QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
+    m_started = &started;
+    w->setStartingAddress(m_server.address("/title/First"));
+    w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    const int startedBefore = started.size();
+    typeAddress(w, text);
+    checkSettled(w, view(w)->url(), startedBefore, text);
+    QCOMPARE(started.size() > startedBefore, loads);
+    QCOMPARE(::notice(w)->isVisible(), notice >= 0);
+    if (notice >= 0)
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(), notices.at(notice));
+    // and the window still works
+    typeAddress(w, m_server.address("/title/After"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
+}
+
+void TestBrowserAddresses::fuzzedAddresses()
+{
+    QRandomGenerator random(20261222u);
+    FrmBrowser *w = new FrmBrowser;
+    QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
+    m_started = &started;
+    w->setStartingAddress(m_server.address("/title/First"));
+    w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    for (int i = 0; i < 1000; ++i) {
+        const QString text = oddAddress(random, m_server.serverPort());
+        const QUrl before = view(w)->url();
+        const int startedBefore = started.size();
+        typeAddress(w, text);
+        checkSettled(w, before, startedBefore, text);
+        if (QTest::currentTestFailed()) {
+            qWarning("address %d: %s", i, qPrintable(text));
+            return;
+        }
+    }
+    typeAddress(w, m_server.address("/title/After"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
+}
+
+int main(int argc, char *argv[])
+{
+    BrowserEngine::prepare();
+    QApplication app(argc, argv);
+    TestBrowserAddresses test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_browseraddresses.moc"
