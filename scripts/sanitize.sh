@@ -22,9 +22,9 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$PWD/tests/play/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-browser_tests="tst_frmbrowser|tst_homepagelauncher|tst_hostilepages"
+# The browser tests are those labelled webengine (tests/browser).
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
-    -E "$browser_tests"
+    -LE webengine
 
 # The browser tests run Qt WebEngine, and Debian's Chromium inside it was not built for the
 # sanitizers: it frees with sized deletes that ASan takes for type mismatches, and keeps
@@ -32,4 +32,4 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --para
 ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
 LSAN_OPTIONS="suppressions=$PWD/tests/play/lsan-webengine.supp:print_suppressions=0" \
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
-    -R "$browser_tests"
+    -L webengine
