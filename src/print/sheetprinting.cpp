@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,8 +194,12 @@ void SheetPrinting::showMenu(QPoint pos)
     m_menu->popup(m_screen->mapToGlobal(pos));
 }
 
-bool SheetPrinting::refuseEmpty(const Worksheet &sheet)
+bool SheetPrinting::refuse(const Worksheet &sheet)
 {
+    // A modal dialog would swallow the release of a button held down on the screen, and
+    // "こたえあわせ" would go on showing the answers after it closed.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return true;
     if (!sheet.isEmpty())
         return false;
     m_dialogs.tell(m_screen,
@@ -207,7 +212,7 @@ bool SheetPrinting::refuseEmpty(const Worksheet &sheet)
 void SheetPrinting::print()
 {
     const Worksheet sheet = worksheetOf(*m_screen);
-    if (refuseEmpty(sheet))
+    if (refuse(sheet))
         return;
     PrinterModule *module = loadPrinterModule(m_dialogs.printerModule);
     if (!module) {
@@ -233,7 +238,7 @@ void SheetPrinting::print()
 void SheetPrinting::savePdf()
 {
     const Worksheet sheet = worksheetOf(*m_screen);
-    if (refuseEmpty(sheet))
+    if (refuse(sheet))
         return;
     QString path = m_dialogs.saveFileName(m_screen, proposedPath(sheet));
     if (path.isEmpty())

@@ -46,7 +46,8 @@ public:
 
 private:
     void showMenu(QPoint pos);
-    bool refuseEmpty(const Worksheet &sheet);
+    // True when nothing may be asked now; says why when the screen has no problem set.
+    bool refuse(const Worksheet &sheet);
 
     DrillScreen *m_screen;
     Dialogs m_dialogs;

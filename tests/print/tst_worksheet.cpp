@@ -38,6 +38,7 @@ private slots:
     void noProblemSet_data();
     void noProblemSet();
     void missingPrinterModule();
+    void notWhileHolding();
     void startUpLeavesPrintSupportAlone();
 
 private:
@@ -330,6 +331,25 @@ void TestWorksheet::missingPrinterModule()
     QCOMPARE(m_told.size(), 1);
     QVERIFY2(m_told[0].contains(QStringLiteral("「PDFにほぞんする…」")), qPrintable(m_told[0]));
     QCOMPARE(screenState(m_screen.window.get()), before);
+}
+
+// Ctrl+P while "こたえあわせ" is held opens nothing: a dialog would keep its release away.
+void TestWorksheet::notWhileHolding()
+{
+    open("Form3");
+    m_screen.click("Command4");
+    m_screen.click("Command1");
+    QWindow *window = m_screen.window->windowHandle();
+    QWidget *reveal = m_screen.widget("Command2");
+    const QPoint middle = reveal->mapTo(m_screen.window.get(), reveal->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, middle);
+    QVERIFY(m_screen.widget("Label9(0)")->isVisible());
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(m_told.isEmpty());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, middle);
+    QVERIFY(!m_screen.widget("Label9(0)")->isVisible());
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_told.size(), 1);
 }
 
 // Saving a PDF needs only Qt GUI; Qt Print Support is loaded by the first print alone.
