@@ -107,6 +107,7 @@ void TestWorksheet::saveThroughMenu()
 void TestWorksheet::savedSheet_data()
 {
     QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArrayList>("presses");
     QTest::addColumn<TypedCells>("problems");
     QTest::addColumn<TypedCells>("childsAnswers");
     QTest::addColumn<QString>("sheet");
@@ -114,14 +115,14 @@ void TestWorksheet::savedSheet_data()
 
     // The child's digits (9 and 0) appear nowhere in the problems, so the sheet shows none.
     QTest::newRow("addition")
-        << QByteArray("Form3")
+        << QByteArray("Form3") << QByteArrayList()
         << TypedCells {{"Text1(0)", "4"}, {"Text2(0)", "7"}, {"Text3(0)", "3"},
                {"Text4(0)", "8"}, {"Text2(4)", "5"}, {"Text4(4)", "6"}}
         << TypedCells {{"Text8", "0"}, {"Text5", "9"}, {"Text6", "9"}, {"Text17", "9"}}
         << QStringLiteral("たし算（筆算）なまえひづけはなまる(1)47+38(2)5+6")
         << QStringLiteral("こたえたし算（筆算）(1)47+3885(2)5+611");
     QTest::newRow("subtraction")
-        << QByteArray("Form2")
+        << QByteArray("Form2") << QByteArrayList()
         << TypedCells {{"Text1(0)", "5"}, {"Text2(0)", "3"}, {"Text3(0)", "2"},
                {"Text4(0)", "1"}, {"Text5(0)", "4"}, {"Text2(5)", "6"}, {"Text3(5)", "1"},
                {"Text5(5)", "8"}}
@@ -131,7 +132,7 @@ void TestWorksheet::savedSheet_data()
     // Both partial-product rows and the product row stay empty on the sheet; the answer page
     // writes the second partial product of 7 × 6 as the 0 grading expects.
     QTest::newRow("multiplication")
-        << QByteArray("Form1")
+        << QByteArray("Form1") << QByteArrayList()
         << TypedCells {{"Text1(0)", "2"}, {"Text2(0)", "3"}, {"Text3(0)", "4"},
                {"Text4(0)", "5"}, {"Text2(1)", "7"}, {"Text4(1)", "6"}}
         << TypedCells {{"Text15", "9"}, {"Text19", "9"}, {"Text24", "8"}, {"Text34", "9"},
@@ -139,23 +140,38 @@ void TestWorksheet::savedSheet_data()
         << QStringLiteral("かけ算（筆算）なまえひづけはなまる(1)23×45(2)7×6")
         << QStringLiteral("こたえかけ算（筆算）(1)23×45115921035(2)7×642042");
     QTest::newRow("times table")
-        << QByteArray("Form6")
+        << QByteArray("Form6") << QByteArrayList()
         << TypedCells {{"Text1(0)", "7"}, {"Text2(0)", "8"}, {"Text1(2)", "12"},
                {"Text2(2)", "3"}}
         << TypedCells {{"Text3(0)", "99"}, {"Text3(1)", "0"}, {"Text3(2)", "90"}}
         << QStringLiteral("九九なまえひづけはなまる(1)7×8=(2)12×3=")
         << QStringLiteral("こたえ九九(1)7×8=56(2)12×3=36");
+    // "出題" fills all nine rows; each of the nine answers stays empty on the sheet.
+    TypedCells zeros;
+    for (const char *cell : {"Text3(0)", "Text3(1)", "Text3(2)", "Text3(3)", "Text3(4)", "Text3(5)",
+             "Text3(6)", "Text3(7)", "Text3(8)"})
+        zeros.append(Typed {cell, "0"});
+    QTest::newRow("times table, a whole table")
+        << QByteArray("Form6") << QByteArrayList {"Command8"} << TypedCells() << zeros
+        << QStringLiteral(
+               "九九なまえひづけはなまる(1)1×1=(2)1×2=(3)1×3=(4)1×4=(5)1×5=(6)1×6=(7)1×7="
+               "(8)1×8=(9)1×9=")
+        << QStringLiteral("こたえ九九(1)1×1=1(2)1×2=2(3)1×3=3(4)1×4=4(5)1×5=5(6)1×6=6(7)1×7=7"
+                          "(8)1×8=8(9)1×9=9");
 }
 
 void TestWorksheet::savedSheet()
 {
     QFETCH(QByteArray, screen);
+    QFETCH(QByteArrayList, presses);
     QFETCH(TypedCells, problems);
     QFETCH(TypedCells, childsAnswers);
     QFETCH(QString, sheet);
     QFETCH(QString, answers);
 
     open(screen);
+    for (const QByteArray &button : presses)
+        m_screen.click(button.constData());
     typeInto(m_screen, problems);
     typeInto(m_screen, childsAnswers);
     // A graded screen with a cell selected, so marks, selection and focus are all at stake.
