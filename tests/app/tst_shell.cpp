@@ -1,5 +1,6 @@
 #include "app/shell.h"
 #include "browser/homepagelauncher.h"
+#include "print/sheetprinting.h"
 #include "support/drillscreens.h"
 #include "support/testmain.h"
 #include "ui/cell.h"
@@ -28,6 +29,8 @@ private slots:
     void homepageButtonOpensHomepage();
     void endClosesEverything();
     void desktopCloseKeepsScreenAndTimer();
+    void everyDrillScreenPrints_data();
+    void everyDrillScreenPrints();
 
 private:
     QPushButton *button(const char *name) const
@@ -222,6 +225,45 @@ void TestShell::desktopCloseKeepsScreenAndTimer()
     QVERIFY(m_shell->timer()->isHidden());
     QTest::mouseClick(button("Command16"), Qt::LeftButton);
     QVERIFY(m_shell->timer()->isVisible());
+}
+
+void TestShell::everyDrillScreenPrints_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("addition") << Screen::Form3 << "Text14";
+    QTest::newRow("subtraction") << Screen::Form2 << "Text24";
+    QTest::newRow("multiplication") << Screen::Form1 << "Text15";
+    QTest::newRow("times table") << Screen::Form6 << "Text3(4)";
+}
+
+// Each screen the shell shows answers Ctrl+P, also while the child's cell has the keyboard: with
+// no problem set yet, the parent is told how to set one.
+void TestShell::everyDrillScreenPrints()
+{
+    QFETCH(Screen, screen);
+    QFETCH(QString, cell);
+    QStringList told;
+    SheetPrinting::Dialogs dialogs;
+    dialogs.saveFileName = [](QWidget *, const QString &) { return QString(); };
+    dialogs.printer = [](QWidget *, QPrinter &, bool &) { return false; };
+    dialogs.tell = [&told](QWidget *, const QString &message) { told << message; };
+    m_shell->setSheetDialogs(dialogs);
+    m_shell->start();
+    m_shell->moveTo(screen);
+    flushDeletes();
+    DrillScreen *shown = m_shell->currentScreen();
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QTest::mouseClick(shown->controls().cell(cell), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), shown->controls().cell(cell));
+
+    QTest::keyClick(shown->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told[0].contains(QStringLiteral("お母さんのための出題ヘルプ")));
+    QCOMPARE(QApplication::focusWidget(), shown->controls().cell(cell));
+    QVERIFY(shown->controls().cell(cell)->text().isEmpty());
 }
 
 DRILL_TEST_MAIN(TestShell)
