@@ -3,8 +3,10 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QPrinter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -20,6 +22,7 @@ private slots:
     void initTestCase();
     void printed_data();
     void printed();
+    void printDialogCancelled();
 
 private:
     QTemporaryDir m_dir;
@@ -93,6 +96,49 @@ void TestPrinter::printed()
         if (pages == 2)
             QVERIFY(text[1].startsWith(QStringLiteral("こたえ")));
     }
+    QCOMPARE(screenState(any.window.get()), before);
+}
+
+// The module's own print dialog opens with the 「こたえ」 tab in front, where a parent finds the
+// answer page; cancelled, it prints nothing and leaves the screen as it was.
+void TestPrinter::printDialogCancelled()
+{
+    QStringList told;
+    SheetPrinting::Dialogs dialogs = SheetPrinting::standardDialogs();
+    dialogs.printerModule = QStringLiteral(PRINTER_MODULE_PATH);
+    dialogs.tell = [&told](QWidget *, const QString &message) { told << message; };
+    AnyScreen any = makeScreen("Form1");
+    new SheetPrinting(drillScreen(any), dialogs);
+    QVERIFY(any.open());
+    any.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(any.window.get()));
+    any.click("Command4");
+    any.click("Text15");
+    const QStringList before = screenState(any.window.get());
+
+    QString title;
+    QString tab;
+    QString option;
+    escapeNextDialog([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        for (auto *tabs : dialog->findChildren<QTabWidget *>()) {
+            if (tabs->isVisible())
+                tab = tabs->tabText(tabs->currentIndex());
+        }
+        for (auto *box : dialog->findChildren<QCheckBox *>()) {
+            if (box->isVisible() && box->text().contains(QStringLiteral("こたえ")))
+                option = box->text();
+        }
+    });
+    QTest::keyClick(any.window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+
+    QCOMPARE(title, QStringLiteral("プリントする"));
+    QCOMPARE(tab, QStringLiteral("こたえ"));
+    QCOMPARE(option, QStringLiteral("2まいめに「こたえ」のページもプリントする"));
+    QVERIFY(told.isEmpty());
+    // The offscreen platform has no window manager to hand the screen its activation back.
+    any.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(any.window.get()));
     QCOMPARE(screenState(any.window.get()), before);
 }
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPageSize>
 #include <QTemporaryDir>
@@ -39,6 +40,8 @@ private slots:
     void noProblemSet();
     void missingPrinterModule();
     void notWhileHolding();
+    void programsOwnDialogs_data();
+    void programsOwnDialogs();
     void startUpLeavesPrintSupportAlone();
 
 private:
@@ -366,6 +369,59 @@ void TestWorksheet::notWhileHolding()
     QVERIFY(!m_screen.widget("Label9(0)")->isVisible());
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(m_told.size(), 1);
+}
+
+void TestWorksheet::programsOwnDialogs_data()
+{
+    QTest::addColumn<bool>("setProblems");
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::newRow("message, Ctrl+P") << false << true << QStringLiteral("ぴよまる");
+    QTest::newRow("message, menu") << false << false << QStringLiteral("ぴよまる");
+    QTest::newRow("save dialog") << true << false << QStringLiteral("PDFにほぞんする");
+}
+
+// The program's own modal dialogs, closed with Escape: the screen keeps its cells, marks,
+// register, selection and focus, and nothing is written.
+void TestWorksheet::programsOwnDialogs()
+{
+    QFETCH(bool, setProblems);
+    QFETCH(bool, print);
+    QFETCH(QString, dialogTitle);
+    m_screen = makeScreen("Form3");
+    new SheetPrinting(drillScreen(m_screen));
+    QVERIFY(m_screen.open());
+    m_screen.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_screen.window.get()));
+    if (setProblems)
+        m_screen.click("Command4");
+    typeInto(m_screen,
+        {
+            {"Text8", "7"}
+    });
+    m_screen.click("Command1");
+    m_screen.click("Text8");
+    const QStringList before = screenState(m_screen.window.get());
+
+    QString title;
+    QString proposed;
+    escapeNextDialog([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        if (auto *files = qobject_cast<QFileDialog *>(dialog))
+            proposed = files->selectedFiles().value(0);
+    });
+    if (print)
+        QTest::keyClick(m_screen.window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    else
+        saveThroughMenu();
+
+    QCOMPARE(title, dialogTitle);
+    if (setProblems)
+        QCOMPARE(proposed, SheetPrinting::proposedPath(worksheetOf(*drillScreen(m_screen))));
+    // The offscreen platform has no window manager to hand the screen its activation back.
+    m_screen.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_screen.window.get()));
+    QCOMPARE(screenState(m_screen.window.get()), before);
 }
 
 // Saving a PDF needs only Qt GUI; Qt Print Support is loaded by the first print alone.

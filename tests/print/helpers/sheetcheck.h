@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 // What the printing tests share: a drill screen with problems typed in as a parent would, the
 // state the screen must keep, and poppler's reading of a PDF.
@@ -97,4 +100,22 @@ inline bool popplerInstalled()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
         && !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
+}
+
+// Closes the next modal dialog with Escape as soon as it is open, as a parent who changes her
+// mind would, and hands it to `look` first, while it is still open.
+inline void escapeNextDialog(std::function<void(QWidget *dialog)> look)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, look] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        look(dialog);
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+    });
+    timer->start();
 }
