@@ -241,17 +241,21 @@ void TestWorksheet::proposedFileName()
     QVERIFY(proposed.dir().exists());
 }
 
-// Controls keep their own right click: the menu opens on the background only.
+// Controls keep their own right click (a cell its editing menu): the sheet's menu opens on the
+// background only.
 void TestWorksheet::menuOnlyOnBackground()
 {
     open("Form3");
     QWidget *window = m_screen.window.get();
-    for (const char *control : {"Command1", "Label5", "Label7(0)"}) {
+    for (const char *control : {"Command1", "Label5", "Label7(0)", "Text8"}) {
         QWidget *widget = m_screen.widget(control);
         QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
             widget->mapTo(window, widget->rect().center()));
         QCoreApplication::processEvents();
-        QVERIFY2(!qobject_cast<QMenu *>(QApplication::activePopupWidget()), control);
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY2(!popup || popup->objectName() != QLatin1String("sheetMenu"), control);
+        if (popup)
+            popup->close();
     }
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, backgroundPoint(window));
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
