@@ -221,8 +221,9 @@ void SheetPrinting::print()
                     "「PDFにほぞんする…」で保存したPDFをプリントしてください。"));
         return;
     }
+    // The document's name is also what the print dialog proposes when printing to a file.
     const PrinterModule::Outcome outcome = module->print(
-        m_screen, sheet.title,
+        m_screen, QFileInfo(sheet.fileName(QDate::currentDate())).completeBaseName(),
         [&sheet](QPainter &painter, QPagedPaintDevice &device, bool withAnswers) {
             paintWorksheet(painter, device, sheet, withAnswers);
         },

@@ -43,15 +43,20 @@ void TestPrinter::printed_data()
     QTest::addColumn<int>("pages");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("document");
 
     QTest::newRow("sheet alone") << QByteArray("Form3") << true << false << "a.pdf" << 1 << false
-                                 << "たし算（筆算）";
+                                 << "たし算（筆算）"
+                                 << "たし算";
     QTest::newRow("with answers") << QByteArray("Form1") << true << true << "b.pdf" << 2 << false
-                                  << "かけ算（筆算）";
+                                  << "かけ算（筆算）"
+                                  << "かけ算";
     QTest::newRow("cancelled") << QByteArray("Form2") << false << true << "c.pdf" << 0 << false
-                               << "";
+                               << ""
+                               << "ひき算";
     QTest::newRow("printer fails")
-        << QByteArray("Form6") << true << true << "missing/d.pdf" << 0 << true << "";
+        << QByteArray("Form6") << true << true << "missing/d.pdf" << 0 << true << ""
+        << "九九";
 }
 
 void TestPrinter::printed()
@@ -63,13 +68,16 @@ void TestPrinter::printed()
     QFETCH(int, pages);
     QFETCH(bool, failed);
     QFETCH(QString, title);
+    QFETCH(QString, document);
 
     const QString path = m_dir.filePath(output);
     QStringList told;
     SheetPrinting::Dialogs dialogs;
     dialogs.printerModule = QStringLiteral(PRINTER_MODULE_PATH);
     dialogs.tell = [&told](QWidget *, const QString &message) { told << message; };
+    QString docName;
     dialogs.printer = [&](QWidget *, QPrinter &printer, bool &answers) {
+        docName = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         answers = withAnswers;
@@ -85,6 +93,8 @@ void TestPrinter::printed()
 
     QTest::keyClick(any.window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
 
+    // The name the print dialog proposes for printing to a file, and the print job's name.
+    QCOMPARE(docName, document + u'-' + QDate::currentDate().toString(Qt::ISODate));
     QCOMPARE(told.size(), failed ? 1 : 0);
     if (failed)
         QVERIFY(told[0].startsWith(QStringLiteral("プリントできませんでした。")));
