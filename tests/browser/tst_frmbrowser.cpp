@@ -1,6 +1,7 @@
 #include "browserengine.h"
 #include "frmbrowser.h"
 #include "helpers/loopbackserver.h"
+#include "pagepaint.h"
 #include "support/typing.h"
 #include "ui/translations.h"
 
@@ -48,6 +49,8 @@ private slots:
     void contextMenuActions();
     void qtTextsInJapanese();
     void bundledHomepageWorksOffline();
+    void pageReportedPaintedOnceShown_data();
+    void pageReportedPaintedOnceShown();
     void redirectPutsNewAddressOnTop();
     void slowPageShowsBusyCaption();
     void stopEndsBusyCaption();
@@ -460,6 +463,46 @@ void TestFrmBrowser::bundledHomepageWorksOffline()
     QTRY_COMPARE_WITH_TIMEOUT(
         w->windowTitle(), QStringLiteral("さんすうドリルのホームページ"), loadTimeoutMs);
     QCOMPARE(items(w), QStringList {QStringLiteral("qrc:/homepage/index.html")});
+}
+
+void TestFrmBrowser::pageReportedPaintedOnceShown_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("text at once") << "/words/Shown";
+    QTest::newRow("text a moment after the load") << "/late/Shown";
+}
+
+void TestFrmBrowser::pageReportedPaintedOnceShown()
+{
+    // What the helper reports as the page painted, and browserbench times: the first paint that
+    // shows the page, which comes after the engine has reported the load.
+    QFETCH(QString, path);
+    auto *w = new FrmBrowser;
+    w->setStartingAddress(m_server.address(path));
+    auto *paint = new PagePaint(view(w));
+    // For each report: whether the page had loaded, and whether the view showed more than one
+    // colour.
+    QList<QPair<bool, bool>> reports;
+    bool loaded = false;
+    connect(view(w), &QWebEngineView::loadFinished, paint, [&loaded] { loaded = true; });
+    connect(paint, &PagePaint::painted, w, [&reports, &loaded, w] {
+        const QImage shown = view(w)->focusProxy()->grab().toImage();
+        bool colours = false;
+        for (int y = 0; y < shown.height() && !colours; ++y) {
+            for (int x = 0; x < shown.width() && !colours; ++x)
+                colours = shown.pixel(x, y) != shown.pixel(0, 0);
+        }
+        reports.append({loaded, colours});
+    });
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, loadTimeoutMs);
+    QCOMPARE(reports.first(), qMakePair(true, true));
+
+    // The first page alone is reported.
+    typeAddress(w, page("Next"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Next"), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QCOMPARE(reports.size(), 1);
 }
 
 void TestFrmBrowser::redirectPutsNewAddressOnTop()

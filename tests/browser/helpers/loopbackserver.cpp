@@ -149,6 +149,12 @@ void LoopbackServer::answer(QTcpSocket *socket, const QString &path)
             name == u"parse"
                 ? "<script>" + loop + "</script>"
                 : "<script>onload = () => setTimeout(() => { " + loop + " }, 0);</script>");
+    } else if (path.startsWith(u"/words/")) {
+        body = titledPage(QStringLiteral("Words"), "<p>" + name.toUtf8() + "</p>");
+    } else if (path.startsWith(u"/late/")) {
+        body = titledPage(QStringLiteral("Late"),
+            "<script>onload = () => setTimeout(() => { document.body.textContent = '"
+                + name.toUtf8() + "'; }, 300);</script>");
     } else if (path.startsWith(u"/mark/")) {
         status = "204 No Content";
     } else if (path == u"/link") {

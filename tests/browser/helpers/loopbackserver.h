@@ -14,6 +14,8 @@ class QTcpSocket;
 //   /download          a file sent as an attachment
 //   /popup             a page whose script opens /title/Popup in a new window on load
 //   /link              a page that is one link to /title/Linked in a new window
+//   /words/<text>      a page that shows <text>
+//   /late/<text>       a page that shows <text> only a moment after it has loaded
 // and hostile pages, each reporting what it saw through its title:
 //   /dialog/<kind>/<n> n alert(), confirm() or prompt() in a row; title "<kind>-<answers>"
 //   /perm/<kind>       on a click asks for notifications, camera, microphone, screen,
