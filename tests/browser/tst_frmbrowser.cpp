@@ -263,7 +263,7 @@ void TestFrmBrowser::controls()
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     view(&window)->setFocus();
-    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(addressBox(&window)->hasFocus());
 }
 
@@ -402,7 +402,7 @@ void TestFrmBrowser::contextMenu()
     }
     QCOMPARE(menuTexts(menu), QStringList({"戻る", "進む", "再表示", "コピー"}));
     QCOMPARE(states, enabled);
-    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
@@ -453,7 +453,7 @@ void TestFrmBrowser::qtTextsInJapanese()
     QCOMPARE(menuTexts(menu),
         QStringList({"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
             "削除", "すべてを選択"}));
-    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
