@@ -3,15 +3,17 @@
 # prevention switched on, runs the program, presses "ホームページへ" with the mouse (twice, with a
 # click on the drill screen in between) and reports for each browser window what the title bar is
 # told while the caption is still empty and once the page is shown, and whether the new window is
-# the active one on top of the stack. A manual check, not part of CI.
-#   scripts/browser-check.sh [DISPLAY-NUMBER]   (default 83)
+# the active one on top of the stack. It then types addresses with the keyboard, ended by Return
+# and by the keypad's Enter, and lists every title the helper writes on its windows, from the
+# first, under xtrace on the next display number. A manual check, not part of CI.
+#   scripts/browser-check.sh [DISPLAY-NUMBER]   (default 83; 84 is then taken too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 display=":${1:-83}"
 
 need=()
 for tool in Xvfb:xvfb xfwm4:xfwm4 xfconfd:xfconf xdotool:xdotool xprop:x11-utils \
-    dbus-run-session:dbus; do
+    dbus-run-session:dbus xtrace:xtrace; do
     command -v "${tool%%:*}" >/dev/null || [ -x "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/${tool%%:*}" ] \
         || need+=("${tool##*:}")
 done
@@ -104,26 +106,70 @@ for n in 1 2; do
     echo "    user time: new browser $(usertime "$new"), drill screen $(usertime "$drill");" \
         "$(xprop -id "$new" _NET_WM_STATE | sed 's/.*= //')"
 done
+# The real keyboard in the last window: Alt+A to the address box, an address typed over what it
+# holds, then Return, and again with the keypad's Enter. Nothing answers on port 9, so each
+# address ends on the engine's error page, whose title is the host.
+for key in Return KP_Enter; do
+    host=$([ "$key" = Return ] && echo 127.0.0.1 || echo localhost)
+    xdotool key alt+a ctrl+a
+    xdotool type --delay 20 "http://$host:9/"
+    xdotool key "$key"
+    shown=""
+    for _ in $(seq 100); do
+        shown=$(xprop -id "$new" _NET_WM_NAME | sed 's/.*= //')
+        [ "$shown" = "\"$host\"" ] && break
+        sleep 0.05
+    done
+    echo "typed http://$host:9/ and $key: title bar $shown"
+done
 kill "$program" 2>/dev/null || true
 
-# A window whose caption stays empty (no starting address), from the helper alone.
+# Every title the helper writes on its windows, from the first, as the X server receives it:
+# the helper alone under xtrace, one window on the homepage and one with an empty caption. Qt
+# makes a window's X window anew when the web view needs another kind of surface; each X window
+# the helper maps is listed.
+proxy=":$(( ${DISPLAY#:} + 1 ))"
 mkfifo "$work/commands"
-build/src/piyomaru-browser <"$work/commands" >/dev/null 2>&1 &
+xtrace -n -m 4096 -d "$DISPLAY" -D "$proxy" -o "$work/trace" -- build/src/piyomaru-browser \
+    <"$work/commands" >/dev/null 2>&1 &
 helper=$!
 exec 3>"$work/commands"
+echo "open qrc:/homepage/index.html" >&3
+sleep 3
 echo "open " >&3
-blank=""
-for _ in $(seq 200); do
-    blank=$( (xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' || true) | while read -r w; do
-        if xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $helper\$"; then echo "$w"; fi
-    done | head -1)
-    [ -n "$blank" ] && break
-    sleep 0.05
-done
-sleep 1
-echo "empty caption: title bar $(xprop -id "$blank" _NET_WM_NAME | sed 's/.*= //')," \
-    "WM_NAME $(xprop -id "$blank" WM_NAME | sed 's/.*= //')"
+sleep 3
 echo quit >&3
 exec 3>&-
 wait "$helper" || true
+# "window title" and "map window" lines in the order sent; xtrace writes titles as bytes.
+grep -E 'MapWindow|ChangeProperty.*"_NET_WM_NAME"' "$work/trace" | while read -r line; do
+    window=$(grep -o 'window=0x[0-9a-f]*' <<<"$line" | head -1 | cut -d= -f2)
+    if [[ $line == *MapWindow* ]]; then
+        echo "$window map"
+    else
+        data=${line##*data=}
+        data=${data%;}
+        if [[ $data == \'* ]]; then data=${data//\'/}; else data=$(printf '%b' "$(sed 's/0x/\\x/g; s/,//g' <<<"$data")"); fi
+        echo "$window $data"
+    fi
+done >"$work/titles"
+n=0
+for window in $(awk '$2 == "map" {print $1}' "$work/titles"); do
+    n=$((n + 1))
+    before=$(awk -v w="$window" '$1 == w && $2 == "map" {exit} $1 == w {sub(/^[^ ]* /, ""); print}' \
+        "$work/titles" | uniq | paste -sd '>')
+    after=$(awk -v w="$window" '$1 == w && $2 == "map" {on = 1; next} on && $1 == w {sub(/^[^ ]* /, ""); print}' \
+        "$work/titles" | uniq | paste -sd '>')
+    at_map=${before##*>}
+    echo "X window $window: title at its map \"$at_map\"; after it: ${after:-nothing}" \
+        "(unmapped, written before: ${before//>/ → })" | sed 's/>/ → /g'
+done
+[ "$n" -gt 0 ] || echo "under xtrace no browser window was mapped"
+# What a title bar can show: a window's title at its map and every title after it.
+if awk '$2 == "map" {mapped[$1] = 1; print last[$1]; next} {w = $1; sub(/^[^ ]* /, ""); last[w] = $0}
+        mapped[w] {print}' "$work/titles" | grep -q piyomaru; then
+    echo "a title bar shows the program's file name"
+else
+    echo "no title bar ever shows the program's file name"
+fi
 EOF
