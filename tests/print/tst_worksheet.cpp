@@ -281,6 +281,8 @@ void TestWorksheet::unwritableFolder_data()
     QTest::newRow("no such folder") << QStringLiteral("missing");
     QTest::newRow("a file where the folder should be") << QStringLiteral("notafolder");
     QTest::newRow("read-only folder") << QStringLiteral("readonly");
+    // Where not even the superuser may create a file.
+    QTest::newRow("kernel's folder") << QStringLiteral("/proc");
 }
 
 void TestWorksheet::unwritableFolder()
@@ -296,7 +298,7 @@ void TestWorksheet::unwritableFolder()
         QFile file(m_dir->filePath(folder));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    m_answer = m_dir->filePath(folder + QStringLiteral("/sheet.pdf"));
+    m_answer = QDir(m_dir->path()).filePath(folder + QStringLiteral("/sheet.pdf"));
 
     open("Form1");
     m_screen.click("Command4");
