@@ -29,6 +29,8 @@ private slots:
 
     void savedSheet_data();
     void savedSheet();
+    void resultsAreTheAnswerLabels_data();
+    void resultsAreTheAnswerLabels();
     void digitBoxesFitAPencil_data();
     void digitBoxesFitAPencil();
     void proposedFileName();
@@ -197,6 +199,41 @@ void TestWorksheet::savedSheet()
         QRegularExpression(QStringLiteral("(IPA|Noto).*CID TrueType.*yes")).match(fonts).hasMatch(),
         qPrintable(fonts));
     QCOMPARE(screenState(m_screen.window.get()), before);
+}
+
+void TestWorksheet::resultsAreTheAnswerLabels_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("button");
+    const std::pair<const char *, QList<const char *>> buttons[] {
+        {"Form3", {"Command5", "Command8", "Command7", "Command4"}},
+        {"Form2",             {"Command5", "Command8", "Command4"}},
+        {"Form1", {"Command5", "Command8", "Command7", "Command4"}},
+        {"Form6",                                     {"Command8"}},
+    };
+    for (const auto &[screen, names] : buttons) {
+        for (const char *button : names)
+            QTest::addRow("%s, %s", screen, button) << QByteArray(screen) << QByteArray(button);
+    }
+}
+
+// Whatever problems a button sets, the answer page has the texts the answer labels show once
+// graded, row for row.
+void TestWorksheet::resultsAreTheAnswerLabels()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, button);
+    open(screen);
+    m_screen.click(button.constData());
+    const Worksheet sheet = worksheetOf(*drillScreen(m_screen));
+    m_screen.click("Command1");
+    QStringList labels;
+    for (const DrillScreen::Graded &row : drillScreen(m_screen)->gradedRows())
+        labels << row.answer->text();
+    QStringList results;
+    for (const Worksheet::Problem &problem : sheet.problems)
+        results << problem.results;
+    QCOMPARE(results, labels);
 }
 
 void TestWorksheet::digitBoxesFitAPencil_data()
