@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frmbrowser.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,21 +68,6 @@ inline bool idle(FrmBrowser *w)
     return !timer(w)->isActive() && !view(w)->page()->isLoading();
 }
 
-// One key a character, as support/typing.h does; a character outside the BMP (an emoji) comes
-// as one key too, the way an input method sends it.
-inline void typeCharacters(QWidget *widget, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (length == 1 && character.at(0).unicode() < 0x80)
-            QTest::keyClick(widget, char(character.at(0).unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
-        i += length - 1;
-    }
-}
-
 // As a desktop delivers keys: to the window, which hands them to its focus widget. Alt+A (the
 // label's access key) reaches the address box, Ctrl+A selects what it holds, and the address
 // is typed over it; a long one is pasted, as a parent would.
@@ -99,7 +85,7 @@ inline void typeAddress(FrmBrowser *w, const QString &text, Qt::Key enter = Qt::
     } else if (text.isEmpty()) {
         QTest::keyClick(window, Qt::Key_Delete);
     } else {
-        typeCharacters(w->focusWidget(), text);
+        typeText(w->focusWidget(), text);
     }
     // What is longer than the box holds is cut at its limit, as with any line edit.
     QCOMPARE(addressBox(w)->currentText(), text.left(addressBox(w)->lineEdit()->maxLength()));
