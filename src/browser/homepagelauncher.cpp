@@ -110,6 +110,8 @@ void HomepageLauncher::readHelper()
             const int count = line.mid(8).toInt(&ok);
             if (ok)
                 setWindowCount(count);
+        } else if (line == "painted") {
+            emit pagePainted();
         }
     }
 }

@@ -44,6 +44,8 @@ public:
 signals:
     void opened(const QString &address);
     void windowCountChanged(int count);
+    // A window of the helper has painted the first page it loaded.
+    void pagePainted();
 
 private:
     bool startHelper();

@@ -143,12 +143,13 @@ void LoopbackServer::answer(QTcpSocket *socket, const QString &path)
             "function ask() { const input = document.createElement('input'); input.type = 'file';"
             " input.click(); return Promise.resolve('asked'); }");
     } else if (path.startsWith(u"/loop/")) {
-        // "parse": the page never finishes loading; "later": it loads, then its script hangs.
+        // "parse": the page never finishes loading; "later": it loads, its picture
+        // /mark/looping asked for and answered, then its script hangs.
         const QByteArray loop = "document.title = 'Looping'; for (;;) {}";
-        body = titledPage(QStringLiteral("Loop"),
-            name == u"parse"
-                ? "<script>" + loop + "</script>"
-                : "<script>onload = () => setTimeout(() => { " + loop + " }, 0);</script>");
+        const QByteArray later = "onload = () => setTimeout(() => { " + loop
+            + " }, 0);</script><img src=\"/mark/looping\">";
+        body = titledPage(
+            QStringLiteral("Loop"), "<script>" + (name == u"parse" ? loop + "</script>" : later));
     } else if (path.startsWith(u"/words/")) {
         body = titledPage(QStringLiteral("Words"), "<p>" + name.toUtf8() + "</p>");
     } else if (path.startsWith(u"/late/")) {

@@ -23,7 +23,7 @@ class QTcpSocket;
 //   /leave             a page that asks to stay when it is left (beforeunload)
 //   /files             on a click asks for a file to upload; title "files-asked"
 //   /loop/parse        a script that never ends, while the page loads; title "Looping"
-//   /loop/later        the same once the page has loaded
+//   /loop/later        the same once the page has loaded (with its picture /mark/looping)
 //   /mark/<name>       an empty answer, for pages to report that they ran
 // Anything else is 404.
 class LoopbackServer : public QTcpServer
