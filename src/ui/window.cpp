@@ -100,8 +100,9 @@ void keepNormalState(QWidget *window, OnMinimise onMinimise)
     QMetaObject::invokeMethod(
         window,
         [window, onMinimise] {
+            // A window hidden meanwhile (a drill screen the child has just left) stays hidden.
             const Qt::WindowStates states = window->windowState();
-            if (!(states & notInTheDesign))
+            if (!(states & notInTheDesign) || !window->isVisible())
                 return;
             if (states & Qt::WindowMinimized && onMinimise == OnMinimise::Hide) {
                 // Un-minimising maps the window on X11, so the state stays until it is

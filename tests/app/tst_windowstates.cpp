@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -20,6 +21,7 @@ private slots:
 
     void drillScreenStaysAsDesigned_data();
     void drillScreenStaysAsDesigned();
+    void screenLeftWhileMinimisedStaysGone();
     void timerMinimisedHidesUntilItsButton();
     void timerMaximisedStaysAsDesigned();
 
@@ -82,6 +84,19 @@ void TestWindowStates::drillScreenStaysAsDesigned()
     QCOMPARE(drill->size(), size);
     QVERIFY2(centreOffset(drill).manhattanLength() <= 2, "the screen is no longer centred");
     QTRY_COMPARE(QApplication::activeWindow(), drill);
+}
+
+void TestWindowStates::screenLeftWhileMinimisedStaysGone()
+{
+    // The window manager's news and the child's click on "ひき算に行く" wait in the same queue.
+    QPointer<DrillScreen> left(m_shell->currentScreen());
+    left->setWindowState(Qt::WindowMinimized);
+    QTest::mouseClick(left->controls().button(QStringLiteral("Command6")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QVERIFY(left);
+    QVERIFY(left->isHidden());
+    QCOMPARE(m_shell->currentScreen()->objectName(), QStringLiteral("Form2"));
+    QVERIFY(m_shell->currentScreen()->isVisible());
 }
 
 void TestWindowStates::timerMinimisedHidesUntilItsButton()
