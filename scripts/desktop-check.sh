@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What real window managers make of the program's windows: starts Xvfb with openbox (display
-# :73), then with xfwm4 and its focus-stealing prevention on (:74), runs the program on each and
-# reports, for the start screen and the timer, the title-bar buttons the window manager offers
-# (its _NET_WM_ALLOWED_ACTIONS, next to the Motif hints the program sets), where the frame
-# stands, what minimise, maximise, full screen, close and Alt+F4 do, and whether a browser
-# window opened by a second press of "ホームページへ" is the active window.
+# :73, or DISPLAY_BASE), then with xfwm4 and its focus-stealing prevention on (the display after
+# it), runs the program on each and reports, for the start screen and the timer, the title-bar
+# buttons the window manager offers (its _NET_WM_ALLOWED_ACTIONS, next to the Motif hints the
+# program sets), where the frame stands, what minimise, maximise, full screen, close and Alt+F4
+# do, and whether a browser window opened by a second press of "ホームページへ" is the active
+# window.
 # A by-hand check, not in CI; installs openbox, xfwm4, xdotool, wmctrl and x11-utils if missing.
 #   scripts/desktop-check.sh [openbox|xfwm4]...
 set -euo pipefail
@@ -18,7 +19,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y \
+        --no-install-recommends "${missing[@]}"
 fi
 cmake --build build --target piyomaru piyomaru-browser >/dev/null
 program=$PWD/build/src/piyomaru
@@ -134,6 +136,7 @@ through() {
     fi
     echo "$changes times, now ${now:-none}"
 }
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null || echo none; }
 click_on() { # window x y
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
@@ -223,9 +226,11 @@ EOF
     settle
     echo "    close button:      $(presence "$form3")"
     xdotool windowactivate --sync "$form3" 2>/dev/null || true
+    local pressed_on
+    pressed_on=$(active_name)
     xdotool key --clearmodifiers alt+F4
     settle
-    echo "    Alt+F4:            $(presence "$form3")"
+    echo "    Alt+F4:            $(presence "$form3"); pressed with \"$pressed_on\" active"
     echo "    still centred:     $(centre_offset "$form3")"
 
     echo "  what the desktop's means do to Form5"
@@ -251,10 +256,12 @@ EOF
     click_on "$form3" "${timer_button[@]}"
     settle
     echo "    then \"じかん\":      $(presence "$form5")"
+    # The timer takes no focus, so the keys go to whichever window has it.
     xdotool windowactivate --sync "$form5" 2>/dev/null || true
+    pressed_on=$(active_name)
     xdotool key --clearmodifiers alt+F4
     settle
-    echo "    Alt+F4:            $(presence "$form5")"
+    echo "    Alt+F4:            $(presence "$form5"); pressed with \"$pressed_on\" active"
     click_on "$form3" "${timer_button[@]}"
     settle
     echo "    then \"じかん\":      $(presence "$form5")"
@@ -308,12 +315,13 @@ EOF
     wait $xvfb 2>/dev/null || true
 }
 
+base=${DISPLAY_BASE:-73}
 wms=("$@")
 [ ${#wms[@]} -gt 0 ] || wms=(openbox xfwm4)
 for wm in "${wms[@]}"; do
     case $wm in
-        openbox) check_wm openbox 73 ;;
-        xfwm4) check_wm xfwm4 74 ;;
+        openbox) check_wm openbox "$base" ;;
+        xfwm4) check_wm xfwm4 $((base + 1)) ;;
         *) echo "unknown window manager: $wm" >&2; exit 2 ;;
     esac
 done
