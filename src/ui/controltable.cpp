@@ -5,6 +5,7 @@
 #include "holdbutton.h"
 #include "linewidget.h"
 #include "twips.h"
+#include "window.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -160,8 +161,10 @@ void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox)
     window->setFont(Fonts::windowDefault());
     applyLook(window, Look {.background = design.background});
     installSpokenReadings();
-    if (!controlBox)
+    if (!controlBox) {
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        Window::keepDesignSize(window);
+    }
 }
 
 void buildControls(QWidget *window, Controls &controls, std::span<const Control> rows)

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace Window {
 
 namespace {
@@ -67,6 +69,47 @@ private:
 constexpr Qt::WindowStates notInTheDesign
     = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
+class DesignSize : public QObject
+{
+public:
+    explicit DesignSize(QWidget *widget)
+        : QObject(widget)
+        , m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_widget || !m_widget->isVisible() || !m_widget->windowHandle())
+            return false;
+        const QSize design = m_widget->minimumSize();
+        const bool atDesignSize = m_widget->size() == design;
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Move) && atDesignSize) {
+            m_framePosition = m_widget->windowHandle()->framePosition();
+        } else if (event->type() == QEvent::Resize && !atDesignSize
+            && design == m_widget->maximumSize() && !(m_widget->windowState() & notInTheDesign)) {
+            // A state the window manager announces is taken back by keepNormalState.
+            QMetaObject::invokeMethod(this, &DesignSize::restore, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void restore()
+    {
+        QWindow *window = m_widget->windowHandle();
+        if (!window || m_widget->size() == m_widget->minimumSize())
+            return;
+        m_widget->resize(m_widget->minimumSize());
+        if (m_framePosition)
+            window->setFramePosition(*m_framePosition);
+    }
+
+    QWidget *m_widget;
+    std::optional<QPoint> m_framePosition;
+};
+
 } // namespace
 
 void centreOnScreen(QWidget *window)
@@ -115,6 +158,11 @@ void keepNormalState(QWidget *window, OnMinimise onMinimise)
                 bringToFront(window);
         },
         Qt::QueuedConnection);
+}
+
+void keepDesignSize(QWidget *window)
+{
+    new DesignSize(window);
 }
 
 } // namespace Window

@@ -28,4 +28,9 @@ enum class OnMinimise {
 // hidden as `onMinimise` says.
 void keepNormalState(QWidget *window, OnMinimise onMinimise);
 
+// Keeps a fixed-size window at its size. Some window managers maximise such a window when asked
+// (weston's, for X11 windows) without telling the new state; the window then takes its size back
+// and returns to where it stood.
+void keepDesignSize(QWidget *window);
+
 } // namespace Window

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 // What the desktop's own means do to the drill screens and the timer: a window manager that
 // offers minimise, maximise or full screen although the windows ask for none, sends the new
@@ -24,6 +25,8 @@ private slots:
     void screenLeftWhileMinimisedStaysGone();
     void timerMinimisedHidesUntilItsButton();
     void timerMaximisedStaysAsDesigned();
+    void stretchedUnannouncedTakesItsSizeBack_data();
+    void stretchedUnannouncedTakesItsSizeBack();
 
 private:
     static QPoint centreOffset(const QWidget *window)
@@ -123,6 +126,39 @@ void TestWindowStates::timerMaximisedStaysAsDesigned()
     QTRY_COMPARE(timer->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
     QVERIFY(timer->isVisible());
     QCOMPARE(timer->frameGeometry(), frame);
+}
+
+// Weston's window manager maximises an X11 window whatever its size hints say and announces no
+// state: only the new geometry arrives.
+static void stretchTo(QWidget *window, const QRect &geometry)
+{
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle(), geometry);
+}
+
+void TestWindowStates::stretchedUnannouncedTakesItsSizeBack_data()
+{
+    QTest::addColumn<bool>("timer");
+    QTest::addColumn<bool>("movedFirst");
+    QTest::newRow("drill screen") << false << false;
+    QTest::newRow("timer") << true << false;
+    // Where a parent has dragged it, it goes back there.
+    QTest::newRow("drill screen moved by hand") << false << true;
+}
+
+void TestWindowStates::stretchedUnannouncedTakesItsSizeBack()
+{
+    QFETCH(bool, timer);
+    QFETCH(bool, movedFirst);
+    QWidget *window = timer ? static_cast<QWidget *>(m_shell->timer()) : m_shell->currentScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (movedFirst)
+        stretchTo(window, QRect(QPoint(40, 30), window->size()));
+    const QRect frame = window->frameGeometry();
+    stretchTo(window, window->screen()->availableGeometry());
+    QCOMPARE_NE(window->size(), frame.size());
+    QTRY_COMPARE(window->frameGeometry(), frame);
+    QCOMPARE(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
 }
 
 DRILL_TEST_MAIN(TestWindowStates)
