@@ -238,7 +238,7 @@ EOF
     echo "    minimise:          $(presence "$form5"); WM_STATE changed $went"
     click_on "$form3" "${timer_button[@]}"
     settle
-    echo "    then \"じかん\":      $(presence "$form5")"
+    echo "    then \"じかん\":      $(presence "$form5"), frame corner $(frame_rect "$form5" | awk '{print $1 "," $2}')"
     before=$(frame_rect "$form5")
     went=$(through "$form5" _NET_WM_STATE wmctrl -i -r "$form5" -b add,maximized_vert,maximized_horz)
     after=$(frame_rect "$form5")
@@ -255,7 +255,7 @@ EOF
     echo "    close button:      $(presence "$form5")"
     click_on "$form3" "${timer_button[@]}"
     settle
-    echo "    then \"じかん\":      $(presence "$form5")"
+    echo "    then \"じかん\":      $(presence "$form5"), frame corner $(frame_rect "$form5" | awk '{print $1 "," $2}')"
     # The timer takes no focus, so the keys go to whichever window has it.
     xdotool windowactivate --sync "$form5" 2>/dev/null || true
     pressed_on=$(active_name)
@@ -264,7 +264,7 @@ EOF
     echo "    Alt+F4:            $(presence "$form5"); pressed with \"$pressed_on\" active"
     click_on "$form3" "${timer_button[@]}"
     settle
-    echo "    then \"じかん\":      $(presence "$form5")"
+    echo "    then \"じかん\":      $(presence "$form5"), frame corner $(frame_rect "$form5" | awk '{print $1 "," $2}')"
 
     # A parent switching to another workspace and back: nothing may come along, or be gone.
     wmctrl -s 1

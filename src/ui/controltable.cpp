@@ -4,6 +4,7 @@
 #include "cell.h"
 #include "holdbutton.h"
 #include "linewidget.h"
+#include "titlebar.h"
 #include "twips.h"
 #include "window.h"
 
@@ -163,6 +164,7 @@ void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox)
     installSpokenReadings();
     if (!controlBox) {
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        TitleBar::askForCaptionOnly(window);
         Window::keepDesignSize(window);
     }
 }

@@ -1,0 +1,81 @@
+#include "titlebar.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace TitleBar {
+
+namespace {
+
+// _MOTIF_WM_HINTS, as every X11 window manager reads it.
+enum : quint32 {
+    hasFunctions = 1 << 0,
+    hasDecorations = 1 << 1,
+    functionResize = 1 << 1,
+    functionMove = 1 << 2,
+    decorationBorder = 1 << 1,
+    decorationTitle = 1 << 3,
+};
+
+void writeHints(QWidget *window)
+{
+    // The offscreen platform answers as an X11 application too, without a connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    if (!atom)
+        return;
+    // The functions stay those Qt asks for; the decorations are named, so that no button or
+    // menu is left to the window manager's taste.
+    const std::array<quint32, 5> hints {hasFunctions | hasDecorations,
+        functionMove | functionResize, decorationBorder | decorationTitle, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
+        atom->atom, atom->atom, 32, hints.size(), hints.data());
+    xcb_flush(connection);
+    std::free(atom);
+}
+
+// Qt writes its own hints whenever it makes the native window; the window manager reads them
+// when the window is mapped, which follows the show event.
+class CaptionOnly : public QObject
+{
+public:
+    explicit CaptionOnly(QWidget *widget)
+        : QObject(widget)
+        , m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget
+            && (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange))
+            writeHints(m_widget);
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+} // namespace
+
+void askForCaptionOnly(QWidget *window)
+{
+    new CaptionOnly(window);
+}
+
+} // namespace TitleBar
