@@ -293,13 +293,15 @@ void FrmBrowser::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void FrmBrowser::showEvent(QShowEvent *event)
+void FrmBrowser::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    if (!m_loaded) {
+    // The window loads before it is first shown. Its page then exists before the window's
+    // native window does, which Qt would otherwise make over again for the engine's surface.
+    if (visible && !m_loaded) {
         m_loaded = true;
         load();
     }
+    QWidget::setVisible(visible);
 }
 
 void FrmBrowser::load()

@@ -31,10 +31,12 @@ public:
     // What the title bar shows while the caption is empty: the program's Japanese name.
     static QString emptyCaptionTitle();
 
+    // The first show loads the window first.
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
