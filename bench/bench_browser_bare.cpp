@@ -25,8 +25,10 @@ void open(const QString &address)
         std::fputs("painted\n", stdout);
         std::fflush(stdout);
     });
-    view->show();
+    // Loading first, as Qt's own examples do: the page is there before the window is mapped, so
+    // the view's surface is not made over again after the window has been shown.
     view->load(QUrl::fromUserInput(address));
+    view->show();
 }
 
 }
