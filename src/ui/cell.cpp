@@ -28,12 +28,9 @@ int characterCount(QStringView text, int atMost)
 
 } // namespace
 
-// QLineEdit counts its limit in UTF-16 units and so cuts an emoji in half; this limit counts
-// characters. Every change of the text passes here, the ones by code too, so it is the one
-// place that sees them all. A text grows past the limit only by an insertion at the caret (which
-// then stands just behind what was inserted) or by text set by code (caret at the end): what
-// came before the insertion and what stands behind the caret are kept, and the inserted text
-// is cut to the room that is left, as a full field refuses what is typed into it.
+// QLineEdit counts its limit in UTF-16 units and so cuts an emoji in half; this one counts
+// characters and sees every change, by code too. A text that grew too long keeps what stood
+// before the insertion and behind the caret, and the insertion is cut to the room left.
 class Cell::Limit : public QValidator
 {
 public:
