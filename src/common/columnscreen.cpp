@@ -39,14 +39,13 @@ ColumnScreen::ColumnScreen(const ColumnDesign &design, QWidget *parent)
         for (const GradedRow &row : problem.rows)
             answers.append(row.answer);
     }
-    connectReveal(answers);
-    connectNavigation(design.moves);
+    connectShared(design.moves, answers);
 
     for (int m = 0; m < int(design.modes.size()); ++m) {
         connect(m_controls.button(QLatin1String(design.modes[m].button)), &QPushButton::clicked,
             this, [this, m] { setProblems(m_modes[m]); });
     }
-    connect(m_controls.button(QLatin1String(DrillButtons::grade)), &QPushButton::clicked, this,
+    connect(m_controls.button(QLatin1String(DrillControls::grade)), &QPushButton::clicked, this,
         &ColumnScreen::grade);
     if (design.resetButton) {
         connect(m_controls.button(QLatin1String(design.resetButton)), &QPushButton::clicked, this,

@@ -16,9 +16,15 @@ DrillScreen::DrillScreen(const WindowSpec &window, QWidget *parent)
     setUpWindow(this, window);
 }
 
-void DrillScreen::connectNavigation(std::span<const Navigation> buttons)
+QString DrillScreen::title() const
 {
-    for (const Navigation &nav : buttons) {
+    return m_title->text();
+}
+
+void DrillScreen::connectShared(std::span<const Navigation> moves, const QList<QWidget *> &answers)
+{
+    m_title = m_controls.label(QLatin1String(DrillControls::title));
+    for (const Navigation &nav : moves) {
         QPushButton *button = m_controls.button(QLatin1String(nav.button));
         connect(button, &QPushButton::clicked, this, [this, nav] {
             switch (nav.action) {
@@ -37,11 +43,8 @@ void DrillScreen::connectNavigation(std::span<const Navigation> buttons)
             }
         });
     }
-}
 
-void DrillScreen::connectReveal(const QList<QWidget *> &answers)
-{
-    m_reveal = m_controls.holdButton(QLatin1String(DrillButtons::reveal));
+    m_reveal = m_controls.holdButton(QLatin1String(DrillControls::reveal));
     const auto setShown = [answers](bool shown) {
         for (QWidget *answer : answers)
             answer->setVisible(shown);

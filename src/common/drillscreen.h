@@ -25,11 +25,12 @@ struct Navigation
     Screen target = Screen::Form3;
 };
 
-// The buttons every drill screen has under the same names.
-namespace DrillButtons {
+// The controls every drill screen has under the same names.
+namespace DrillControls {
+inline constexpr char title[] = "Label5";
 inline constexpr char grade[] = "Command1";
 inline constexpr char reveal[] = "Command2";
-} // namespace DrillButtons
+} // namespace DrillControls
 
 // A drill screen: a window without a control box, built from its control tables, whose
 // navigation buttons report to the shell. It keeps all its state in its controls, so the shell
@@ -54,6 +55,8 @@ public:
     };
 
     const Controls &controls() const { return m_controls; }
+    // What the title label shows, 「ぴよまるの…」.
+    QString title() const;
     virtual Screen screen() const = 0;
     // What grading works out from the cells as they are now, row by row, without writing
     // anything; a printed answer page shows exactly these values.
@@ -68,10 +71,10 @@ signals:
 protected:
     DrillScreen(const WindowSpec &window, QWidget *parent = nullptr);
 
-    void connectNavigation(std::span<const Navigation> buttons);
-    // "こたえあわせ" shows `answers` while a mouse button holds it down, or for a while after
-    // its accessible press action, and has a screen reader read them.
-    void connectReveal(const QList<QWidget *> &answers);
+    // Connects what every drill screen has, once its tables are built: the navigation buttons,
+    // and "こたえあわせ", which shows `answers` while a mouse button holds it down, or for a
+    // while after its accessible press action, and has a screen reader read them.
+    void connectShared(std::span<const Navigation> moves, const QList<QWidget *> &answers);
     // Has a screen reader say how a grading went, from its marks: how many of them are "○"
     // ("6もんちゅう 5もん せいかい", counted in `counter`), then each mark that is "×".
     void tellGrading(const QList<QLabel *> &marks, const char *counter);
@@ -85,5 +88,6 @@ protected:
     Controls m_controls;
 
 private:
+    QLabel *m_title = nullptr;
     HoldButton *m_reveal = nullptr;
 };

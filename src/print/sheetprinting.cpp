@@ -126,7 +126,7 @@ Worksheet worksheetOf(const DrillScreen &screen)
     }
 
     Worksheet sheet;
-    const QString title = screen.controls().label(QStringLiteral("Label5"))->text();
+    const QString title = screen.title();
     sheet.title = title.startsWith(u"ぴよまるの") ? title.mid(5) : title;
     sheet.places = int(problems.size());
     std::set<int> lefts;

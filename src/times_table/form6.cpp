@@ -86,12 +86,11 @@ Form6::Form6(QWidget *parent)
             m_controls.label(elementName("Label3", i)), m_controls.label(elementName("Label4", i))};
         answers.append(m_rows[i].answer);
     }
-    connectReveal(answers);
-    connectNavigation(moves);
+    connectShared(moves, answers);
 
     connect(m_controls.button(QStringLiteral("Command8")), &QPushButton::clicked, this,
         &Form6::setProblems);
-    connect(m_controls.button(QLatin1String(DrillButtons::grade)), &QPushButton::clicked, this,
+    connect(m_controls.button(QLatin1String(DrillControls::grade)), &QPushButton::clicked, this,
         &Form6::grade);
     connect(
         m_controls.button(QStringLiteral("Command14")), &QPushButton::clicked, this, &Form6::reset);
