@@ -110,8 +110,12 @@ QWidget *create(
 template <class T> T *Controls::find(const QString &name) const
 {
     T *found = qobject_cast<T *>(m_byName.value(name));
-    if (!found)
+    if (!found) {
         m_unresolved.append(name);
+        const QWidget *window = m_byName.isEmpty() ? nullptr : m_byName.cbegin().value()->window();
+        qCritical("%s: no %s is named \"%s\"", window ? qPrintable(window->objectName()) : "",
+            T::staticMetaObject.className(), qPrintable(name));
+    }
     return found;
 }
 

@@ -67,7 +67,8 @@ public:
     void add(QWidget *widget) { m_byName.insert(widget->objectName(), widget); }
 
     // Every name asked for that no control of the asked kind answers to. A screen looks its
-    // names up once, while it is built, so a misspelt name shows here and not at some click.
+    // names up once, while it is built, so a misspelt name shows here and not at some click;
+    // each is logged as well, for a screen that needs the control at once and does not live on.
     const QStringList &unresolved() const { return m_unresolved; }
 
 private:

@@ -60,7 +60,7 @@ void TestForm3::layout()
     QCOMPARE(button("Command4")->text(), QStringLiteral("2桁+2桁"));
     QCOMPARE(cell("Text5")->characterLimit(), 1);
     QCOMPARE(cell("Text5")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QVERIFY(!form()->controls().widget(QStringLiteral("Text7")));
+    QVERIFY(!form()->findChild<QWidget *>(QStringLiteral("Text7")));
     QCOMPARE(label("Label8(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(button("Command9")->palette().color(QPalette::Button), QColor(0, 255, 0));
     // The register is there but cannot be seen: text and background alike.

@@ -124,7 +124,7 @@ void TestForm2::layout()
     QCOMPARE(button("Command14")->text(), QStringLiteral("リセット"));
     QCOMPARE(button("Command6")->text(), QStringLiteral("たし算に行く"));
     QCOMPARE(button("Command27")->text(), QStringLiteral("C"));
-    QVERIFY(!form()->controls().widget(QStringLiteral("Text8")));
+    QVERIFY(!form()->findChild<QWidget *>(QStringLiteral("Text8")));
 
     QCOMPARE(cell("Text24")->characterLimit(), 1);
     QCOMPARE(cell("Text1(3)")->characterLimit(), 1);

@@ -125,7 +125,7 @@ void TestForm6::layout()
     QCOMPARE(form()->controls().widget("Label6")->geometry(), QRect(16, 432, 257, 25));
     QCOMPARE(button("Command8")->geometry(), QRect(16, 464, 65, 25));
     QCOMPARE(button("Command3")->geometry(), QRect(272, 464, 113, 25));
-    QVERIFY(!form()->controls().widget(QStringLiteral("Text1(9)")));
+    QVERIFY(!form()->findChild<QWidget *>(QStringLiteral("Text1(9)")));
 
     QCOMPARE(label("Label1", 7)->text(), QStringLiteral("×"));
     QCOMPARE(label("Label2", 7)->text(), QStringLiteral("="));

@@ -39,8 +39,11 @@ void TestControlTable::unresolvedNamesAreListed()
         {Control::Label, "Label1", 0, 0, 375, 375},
     };
     QWidget window;
+    window.setObjectName(QStringLiteral("Form9"));
     Controls controls;
     buildControls(&window, controls, rows);
+    QTest::ignoreMessage(QtCriticalMsg, R"(Form9: no QLabel is named "Lable1")");
+    QTest::ignoreMessage(QtCriticalMsg, R"(Form9: no QPushButton is named "Label1")");
     QVERIFY(controls.label(QStringLiteral("Label1")));
     QVERIFY(!controls.label(QStringLiteral("Lable1")));
     QVERIFY(!controls.button(QStringLiteral("Label1")));
