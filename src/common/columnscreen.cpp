@@ -115,14 +115,20 @@ void ColumnScreen::connectKeypad(const ColumnDesign &design)
 {
     m_register = m_controls.label(QLatin1String(design.registerLabel));
 
-    // The keys test the memo cells, then the answer cells problem by problem.
-    for (auto numbers : {design.memoCells, design.answerCells}) {
-        for (int number : numbers) {
-            Cell *cell = m_controls.cell(cellName(number));
-            m_keypadTargets.append({NumberText(number), cell});
-            connect(cell, &Cell::clicked, this,
-                [this, number] { m_register->setText(NumberText(number)); });
-        }
+    const auto target = [this](int number, Cell *cell) {
+        const QString numberText = NumberText(number);
+        m_keypadTargets.append({numberText, cell});
+        connect(
+            cell, &Cell::clicked, this, [this, numberText] { m_register->setText(numberText); });
+    };
+    // The keys test the memo cells, then the answer cells problem by problem, which the
+    // problems have found already.
+    for (int number : design.memoCells)
+        target(number, m_controls.cell(cellName(number)));
+    auto number = design.answerCells.begin();
+    for (const Problem &problem : std::as_const(m_problems)) {
+        for (Cell *cell : problem.answerCells)
+            target(*number++, cell);
     }
 
     for (const char *name : Keypad::digitKeys) {

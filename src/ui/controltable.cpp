@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <charconv>
+
 namespace {
 
 Qt::Alignment alignment(Align align, Qt::Alignment vertical)
@@ -105,6 +107,19 @@ QWidget *create(
     return widget;
 }
 
+// Both names are made for every control of every screen built, so each is written into one
+// allocation (the project has no QStringBuilder, so `+` would reallocate at every piece).
+QString joinedName(
+    QLatin1String prefix, int number, QLatin1String open = {}, QLatin1String close = {})
+{
+    char digits[12];
+    const char *end = std::to_chars(digits, std::end(digits), number).ptr;
+    QString name;
+    name.reserve(prefix.size() + open.size() + (end - digits) + close.size());
+    name.append(prefix).append(open).append(QLatin1String(digits, end)).append(close);
+    return name;
+}
+
 } // namespace
 
 template <class T> T *Controls::find(const QString &name) const
@@ -144,16 +159,14 @@ HoldButton *Controls::holdButton(const QString &name) const
     return find<::HoldButton>(name);
 }
 
-// Both names are made for every control of every screen built, so they are put together
-// directly rather than through QString::arg's placeholder scan.
 QString elementName(const char *arrayName, int index)
 {
-    return QLatin1String(arrayName) + u'(' + QString::number(index) + u')';
+    return joinedName(QLatin1String(arrayName), index, QLatin1String("("), QLatin1String(")"));
 }
 
 QString cellName(int number)
 {
-    return QLatin1String("Text") + QString::number(number);
+    return joinedName(QLatin1String("Text"), number);
 }
 
 void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox)
