@@ -1,5 +1,7 @@
+#include "common/keypad.h"
 #include "support/screens.h"
 #include "support/testmain.h"
+#include "support/typing.h"
 #include "ui/assistive.h"
 #include "ui/cell.h"
 #include "ui/holdbutton.h"
@@ -9,8 +11,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 
@@ -36,6 +42,8 @@ private slots:
     void timerTimesFollowEveryTick();
     void cellsGiveTheirTextAsOneRun_data();
     void cellsGiveTheirTextAsOneRun();
+    void cellsTellTheirText_data();
+    void cellsTellTheirText();
     void shownIsVisibleToEveryClient_data();
     void shownIsVisibleToEveryClient();
     void gradingIsHeard_data();
@@ -78,6 +86,30 @@ private:
                 return t->data.toString();
         }
         return {};
+    }
+
+    // The events Qt tells its bridge, each with the text a client would read from the cell then.
+    struct Event
+    {
+        QObject *object;
+        QAccessible::Event type;
+        QString inserted;
+        QString reading;
+    };
+    static inline QList<Event> events;
+    static void recordEvent(QAccessibleEvent *event)
+    {
+        QString inserted;
+        if (event->type() == QAccessible::TextInserted)
+            inserted = static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+        else if (event->type() == QAccessible::TextUpdated)
+            inserted = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
+        QString reading;
+        if (QAccessibleInterface *iface = event->accessibleInterface(); iface) {
+            if (QAccessibleTextInterface *text = iface->textInterface())
+                reading = text->text(0, text->characterCount());
+        }
+        events.append({event->object(), event->type(), inserted, reading});
     }
 
     static QAccessibleInterface *of(QWidget *widget)
@@ -416,6 +448,80 @@ void TestAccessibility::cellsGiveTheirTextAsOneRun()
     QVERIFY(of(s.widget(cell))->state().editable);
     if (!text.isEmpty())
         QVERIFY(!reading->characterRect(0).isEmpty());
+}
+
+void TestAccessibility::cellsTellTheirText_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<bool>("byKeypad");
+
+    QTest::newRow("addition answer, typed")
+        << QByteArray("Form3") << QByteArray("Text14") << "6" << false;
+    QTest::newRow("subtraction answer, keypad")
+        << QByteArray("Form2") << QByteArray("Text24") << "4" << true;
+    QTest::newRow("multiplication product, keypad")
+        << QByteArray("Form1") << QByteArray("Text34") << "8" << true;
+    QTest::newRow("multiplication memo, typed")
+        << QByteArray("Form1") << QByteArray("Text5") << "3" << false;
+    QTest::newRow("times-table answer, typed")
+        << QByteArray("Form6") << QByteArray("Text3(2)") << "27" << false;
+}
+
+// A screen reader speaks what a cell is told to hold, and reads its digit when the focus comes
+// to it: both come from the events Qt sends and the text the cell gives at that moment.
+void TestAccessibility::cellsTellTheirText()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, digits);
+    QFETCH(bool, byKeypad);
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QWidget *field = s.widget(cell);
+
+    // As when a screen reader runs: Qt then sends its events, here to the recorder.
+    QPlatformAccessibility *platform
+        = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    const auto handler = QAccessible::installUpdateHandler(&recordEvent);
+    platform->setActive(true);
+    const auto restore = qScopeGuard([platform, handler] {
+        platform->setActive(false);
+        QAccessible::installUpdateHandler(handler);
+    });
+    events.clear();
+    if (byKeypad) {
+        s.click(cell);
+        for (QChar digit : digits)
+            s.click(Keypad::digitKeys[digit == u'0' ? 9 : digit.digitValue() - 1]);
+    } else {
+        typeText(field, digits);
+    }
+    QCOMPARE(qobject_cast<QLineEdit *>(field)->text(), digits);
+    // Qt tells each change as it is made, before the cell holds it; a client reads the text after.
+    QString told;
+    for (const Event &e : std::as_const(events)) {
+        if (e.object == field
+            && (e.type == QAccessible::TextInserted || e.type == QAccessible::TextUpdated))
+            told += e.inserted;
+    }
+    QCOMPARE(told, digits);
+    QAccessibleTextInterface *reading = of(field)->textInterface();
+    QCOMPARE(reading->text(0, reading->characterCount()), digits);
+
+    // Away and back with the keys: the focus arrives with the digits.
+    events.clear();
+    QTest::keyClick(s.window->windowHandle(), Qt::Key_Backtab);
+    QVERIFY(!field->hasFocus());
+    QTest::keyClick(s.window->windowHandle(), Qt::Key_Tab);
+    QVERIFY(field->hasFocus());
+    const auto focus = std::find_if(events.cbegin(), events.cend(),
+        [field](const Event &e) { return e.object == field && e.type == QAccessible::Focus; });
+    QVERIFY(focus != events.cend());
+    QCOMPARE(focus->reading, digits);
 }
 
 void TestAccessibility::shownIsVisibleToEveryClient_data()
