@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# What a child hears with a real screen reader: starts Orca, speech-dispatcher and espeak-ng with
+# the program on a private X display and D-Bus session, as an unprivileged user (Orca's helpers
+# refuse to run as root on some set-ups, and a child's desktop never runs as root), drives one
+# addition round and one times-table round with xdotool, and prints the lines Orca spoke, taken
+# from its debug log. A manual check, not part of CI; it installs what it needs.
+#   scripts/orca-check.sh [DISPLAY-NUMBER]   (default 150)
+# With ORCA_CHECK_LOG=FILE, Orca's whole debug log is kept there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+project=$(pwd)
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if ! command -v orca >/dev/null || ! command -v xdotool >/dev/null \
+    || ! [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] \
+    || ! [ -e /usr/share/i18n/locales/ja_JP ]; then
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y \
+        --no-install-recommends orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
+        xdotool xvfb openbox at-spi2-core python3-pyatspi dbus locales >/dev/null
+fi
+# A Japanese desktop: Orca takes its voice's language, and its own words, from the locale.
+locale -a | grep -qx 'ja_JP.utf8' || "${sudo[@]}" localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
+cmake --build build --target piyomaru >/dev/null
+
+user=piyomaru-orca
+id -u "$user" >/dev/null 2>&1 || "${sudo[@]}" useradd --create-home --shell /bin/bash "$user"
+work=$(mktemp -d /tmp/orca-check.XXXXXX)
+keep=${ORCA_CHECK_LOG:-}
+trap '[ -z "$keep" ] || cp "$work/orca.log" "$keep" 2>/dev/null; "${sudo[@]}" rm -rf "$work"' EXIT
+chmod 755 "$work"
+"${sudo[@]}" chown "$user" "$work"
+
+display=${1:-150}
+if [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; then
+    echo "display :$display is in use; give another number" >&2
+    exit 1
+fi
+
+# runuser needs root; as an ordinary user, sudo -u does the same.
+as_user=(runuser -u "$user" --)
+[ "$(id -u)" -eq 0 ] || as_user=(sudo -u "$user")
+# A fresh home each time: no settings of an earlier run for Orca or speech-dispatcher.
+"${as_user[@]}" mkdir "$work/home"
+"${as_user[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin LANG=ja_JP.UTF-8 \
+    DISPLAY=":$display" PROJECT="$project" WORK="$work" \
+    bash -c '
+    set -u
+    Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    # The session bus chatters on its standard error; the check speaks on its own.
+    dbus-run-session -- bash -c "exec python3 -u \"\$0\" \"\$@\" 2>&3" \
+        "$PROJECT/scripts/orca-check.py" "$PROJECT/build/src/piyomaru" "$WORK" \
+        3>&2 2>"$WORK/dbus.log"
+    status=$?
+    kill $xvfb
+    exit $status
+'
