@@ -45,8 +45,6 @@ os.makedirs(os.path.expanduser("~/.config/speech-dispatcher"), exist_ok=True)
 with open(os.path.expanduser("~/.config/speech-dispatcher/speechd.conf"), "w") as conf:
     conf.write('AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
                'DefaultModule espeak-ng\nDefaultLanguage "ja"\nAudioOutputMethod "libao"\n')
-subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility", "true"],
-               stderr=subprocess.DEVNULL)
 # Started here, in the foreground, rather than spawned by Orca: it then ends with this check.
 start("speech-dispatcher", "--run-single", "--timeout", "0")
 settle()
