@@ -319,13 +319,16 @@ void TestHostilePages::endlessScriptFreezesOnlyItself()
 
 void TestHostilePages::deadRendererIsTold_data()
 {
+    QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("button");
-    QTest::newRow("toolbar's 再表示") << "Refresh";
-    QTest::newRow("notice's 再表示") << "noticeRefresh";
+    QTest::newRow("killed, toolbar's 再表示") << SIGKILL << "Refresh";
+    QTest::newRow("killed, notice's 再表示") << SIGKILL << "noticeRefresh";
+    QTest::newRow("crashed, notice's 再表示") << SIGSEGV << "noticeRefresh";
 }
 
 void TestHostilePages::deadRendererIsTold()
 {
+    QFETCH(int, signal);
     QFETCH(QString, button);
     FrmBrowser *other = openWindow(QStringLiteral("qrc:/homepage/index.html"));
     FrmBrowser *w = openWindow(page("Alive"));
@@ -336,7 +339,8 @@ void TestHostilePages::deadRendererIsTold()
     QVERIFY(view(other)->page()->renderProcessPid() != renderer);
     QVERIFY(!notice(w)->isVisible());
 
-    QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+    QSignalSpy terminated(view(w)->page(), &QWebEnginePage::renderProcessTerminated);
+    QCOMPARE(::kill(pid_t(renderer), signal), 0);
     QTRY_VERIFY_WITH_TIMEOUT(notice(w)->isVisible(), loadTimeoutMs);
     QCOMPARE(notice(w)->geometry(), view(w)->geometry());
     QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
@@ -344,6 +348,10 @@ void TestHostilePages::deadRendererIsTold()
                        "「再表示」を押すと、もう一度読み込みます。"));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QVERIFY(!notice(other)->isVisible());
+    QCOMPARE(terminated.size(), 1);
+    QCOMPARE(terminated.first().first().value<QWebEnginePage::RenderProcessTerminationStatus>(),
+        signal == SIGKILL ? QWebEnginePage::KilledTerminationStatus
+                          : QWebEnginePage::CrashedTerminationStatus);
 
     QTest::mouseClick(w->findChild<QWidget *>(button), Qt::LeftButton);
     QVERIFY(!notice(w)->isVisible());
@@ -351,6 +359,9 @@ void TestHostilePages::deadRendererIsTold()
     QCOMPARE(w->windowTitle(), QStringLiteral("Alive"));
     QVERIFY(view(w)->page()->renderProcessPid() != renderer);
     QCOMPARE(items(w), QStringList {page("Alive")});
+    // and the other window carried on
+    typeAddress(other, page("CarriedOn"));
+    QTRY_COMPARE_WITH_TIMEOUT(other->windowTitle(), QStringLiteral("CarriedOn"), loadTimeoutMs);
 }
 
 void TestHostilePages::addressesOfOtherSchemesAreRefused_data()
