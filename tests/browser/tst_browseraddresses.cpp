@@ -36,6 +36,8 @@ const QStringList pathCharacters
           .split(u' ')
     << QStringLiteral(" ");
 
+constexpr int fuzzBatches = 4;
+
 QString oddAddress(QRandomGenerator &random, quint16 port)
 {
     const auto pick
@@ -64,6 +66,7 @@ private slots:
 
     void oddAddresses_data();
     void oddAddresses();
+    void fuzzedAddresses_data();
     void fuzzedAddresses();
 
 private:
@@ -135,6 +138,11 @@ void TestBrowserAddresses::oddAddresses_data()
     QTest::newRow("a path on the disk") << "/etc/passwd" << false << 0;
     QTest::newRow("http, bad port") << "HTTP://127.0.0.1:€/" << false << 1;
     QTest::newRow("https to a plain server") << "https://" + server.mid(7) + "/" << true << -1;
+    const QString port = QString::number(m_server.serverPort());
+    QTest::newRow("numbers past an IPv4 address") << "http://999.999.999.999/" << false << 1;
+    QTest::newRow("five numbers") << "1.2.3.4.5" << false << 1;
+    QTest::newRow("IPv4, short") << "http://127.1:" + port + "/title/Short" << true << -1;
+    QTest::newRow("IPv4, hex and octal") << "0x7f.0.00.1:" + port + "/title/Hex" << true << -1;
     QTest::newRow("a word and a colon") << "さんすう:たしざん" << false << 1;
 }
 
@@ -161,16 +169,25 @@ void TestBrowserAddresses::oddAddresses()
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
 }
 
+void TestBrowserAddresses::fuzzedAddresses_data()
+{
+    // A thousand addresses in all, in batches that each start a fresh window.
+    QTest::addColumn<quint32>("seed");
+    for (quint32 batch = 1; batch <= fuzzBatches; ++batch)
+        QTest::addRow("batch %u", batch) << 20261222u + batch;
+}
+
 void TestBrowserAddresses::fuzzedAddresses()
 {
-    QRandomGenerator random(20261222u);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
     FrmBrowser *w = new FrmBrowser;
     QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
     m_started = &started;
     w->setStartingAddress(m_server.address("/title/First"));
     w->show();
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000 / fuzzBatches; ++i) {
         const QString text = oddAddress(random, m_server.serverPort());
         const QUrl before = view(w)->url();
         const int startedBefore = started.size();

@@ -25,6 +25,9 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 struct TwipsRect
@@ -85,6 +88,57 @@ const char *const malformedNotice = "このアドレスは開けません。\n"
 const char *const tooLongNotice = "このアドレスは長すぎて開けません。";
 const char *const deadPageNotice = "このページは止まってしまいました。\n"
                                    "「再表示」を押すと、もう一度読み込みます。";
+
+// A part of an IPv4 address as web addresses may write it: decimal, octal after a 0, hex after
+// 0x; nothing for what is no such number.
+std::optional<quint64> ipv4Part(QStringView part)
+{
+    int base = 10;
+    if (part.size() >= 2 && part[0] == u'0' && (part[1] == u'x' || part[1] == u'X')) {
+        part = part.mid(2);
+        base = 16;
+    } else if (part.size() >= 2 && part[0] == u'0') {
+        part = part.mid(1);
+        base = 8;
+    }
+    // Past 16 digits no part can be a number of an address; "0x" alone is 0.
+    if ((part.isEmpty() && base == 10) || part.size() > 16)
+        return std::nullopt;
+    quint64 value = 0;
+    for (const QChar c : part) {
+        const qsizetype digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * base + quint64(digit);
+    }
+    return value;
+}
+
+// Chromium reads a host whose last label is a number as an IPv4 address, and drops without a
+// word an address whose host then is none ("999.999.999.999", "1.2.3.4.5"), where QUrl sees a
+// name.
+bool isBrokenIpv4(const QString &host)
+{
+    if (host.contains(u':'))
+        return false;
+    QList<QStringView> parts = QStringView(host).split(u'.');
+    if (parts.size() > 1 && parts.last().isEmpty())
+        parts.removeLast();
+    const QStringView last = parts.last();
+    const bool digits = !last.isEmpty()
+        && std::all_of(last.begin(), last.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digits && !ipv4Part(last))
+        return false;
+    if (parts.size() > 4)
+        return true;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const std::optional<quint64> part = ipv4Part(parts[i]);
+        if (!part || *part > 255)
+            return true;
+    }
+    const std::optional<quint64> rest = ipv4Part(last);
+    return !rest || *rest >= (quint64(1) << (8 * (5 - parts.size())));
+}
 
 }
 
@@ -436,7 +490,7 @@ void FrmBrowser::navigate(const QUrl &address)
         return;
     }
     const bool web = address.scheme() == u"http" || address.scheme() == u"https";
-    if (!readable || (web && address.host().isEmpty())) {
+    if (!readable || (web && (address.host().isEmpty() || isBrokenIpv4(address.host())))) {
         showNotice(QString::fromUtf8(malformedNotice));
         return;
     }
