@@ -44,7 +44,9 @@ QString oddAddress(QRandomGenerator &random, quint16 port)
         = [&random](const QStringList &list) { return list.at(random.bounded(list.size())); };
     QString address
         = pick(schemes) + QString(pick(hosts)).replace(QStringLiteral("%1"), QString::number(port));
-    const int length = random.bounded(8) == 0 ? random.bounded(1, 1500) : random.bounded(40);
+    // Now and then a very long one, which the driver pastes, as a parent would.
+    const int length = random.bounded(8) == 0 ? random.bounded(maxTypedLength, 4 * maxTypedLength)
+                                              : random.bounded(40);
     for (int i = 0; i < length; ++i)
         address += pathCharacters.at(random.bounded(pathCharacters.size()));
     // Now and then a blank at either end, as a child's typing leaves it.
