@@ -236,6 +236,8 @@ void TestFrmBrowser::controls()
     QVERIFY(label);
     QCOMPARE(label->text(), QStringLiteral("ｱﾄﾞﾚｽ(&A):"));
     QCOMPARE(label->buddy(), addressBox(&window));
+    // read out in kana: the label's half-width kana are misread
+    QCOMPARE(addressBox(&window)->accessibleName(), QStringLiteral("アドレス"));
     QVERIFY(addressBox(&window)->isEditable());
     QVERIFY(view(&window));
     QCOMPARE(timer(&window)->interval(), 5);
@@ -272,18 +274,25 @@ void TestFrmBrowser::toolBarButtons_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("spoken");
     QTest::newRow("Back") << 0 << "Back"
-                          << "戻る";
+                          << "戻る"
+                          << "もどる";
     QTest::newRow("Forward") << 1 << "Forward"
-                             << "進む";
+                             << "進む"
+                             << "すすむ";
     QTest::newRow("Stop") << 2 << "Stop"
-                          << "中止";
+                          << "中止"
+                          << "ちゅうし";
     QTest::newRow("Refresh") << 3 << "Refresh"
-                             << "再表示";
+                             << "再表示"
+                             << "さいひょうじ";
     QTest::newRow("Home") << 4 << "Home"
-                          << "ﾎｰﾑ";
+                          << "ﾎｰﾑ"
+                          << "ホーム";
     QTest::newRow("Search") << 5 << "Search"
-                            << "検索";
+                            << "検索"
+                            << "けんさく";
 }
 
 void TestFrmBrowser::toolBarButtons()
@@ -291,6 +300,7 @@ void TestFrmBrowser::toolBarButtons()
     QFETCH(int, position);
     QFETCH(QString, key);
     QFETCH(QString, toolTip);
+    QFETCH(QString, spoken);
     FrmBrowser window;
     auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("tbToolBar"));
     QCOMPARE(toolBar->actions().size(), 6);
@@ -301,6 +311,7 @@ void TestFrmBrowser::toolBarButtons()
     QVERIFY(toolButton);
     QCOMPARE(toolButton->objectName(), key);
     QCOMPARE(toolButton->toolTip(), toolTip);
+    QCOMPARE(toolButton->accessibleName(), spoken);
     QVERIFY(!action->icon().pixmap(24, 24).isNull());
 }
 

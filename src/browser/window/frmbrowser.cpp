@@ -61,15 +61,18 @@ struct ToolButton
     const char *key;
     const char *toolTip;
     const char *themeIcon;
+    // What a screen reader says: the tool tip in kana, as Debian's Japanese voice misreads
+    // the kanji and the half-width kana.
+    const char *spoken;
 };
 
 constexpr ToolButton toolButtons[] = {
-    {   "Back",    "戻る",  "go-previous"},
-    {"Forward",    "進む",      "go-next"},
-    {   "Stop",    "中止", "process-stop"},
-    {"Refresh", "再表示", "view-refresh"},
-    {   "Home", "ﾎｰﾑ",      "go-home"},
-    { "Search",    "検索",    "edit-find"},
+    {   "Back",    "戻る",  "go-previous",          "もどる"},
+    {"Forward",    "進む",      "go-next",          "すすむ"},
+    {   "Stop",    "中止", "process-stop",       "ちゅうし"},
+    {"Refresh", "再表示", "view-refresh", "さいひょうじ"},
+    {   "Home", "ﾎｰﾑ",      "go-home",          "ホーム"},
+    { "Search",    "検索",    "edit-find",       "けんさく"},
 };
 
 // The desktop entry's Japanese name.
@@ -181,7 +184,9 @@ QToolBar *FrmBrowser::createToolBar()
         action->setObjectName(key);
         action->setData(key);
         action->setToolTip(QString::fromUtf8(button.toolTip));
-        toolBar->widgetForAction(action)->setObjectName(key);
+        QWidget *toolButton = toolBar->widgetForAction(action);
+        toolButton->setObjectName(key);
+        toolButton->setAccessibleName(QString::fromUtf8(button.spoken));
     }
     connect(toolBar, &QToolBar::actionTriggered, this,
         [this](QAction *action) { buttonClick(action->data().toString()); });
@@ -217,6 +222,7 @@ QWidget *FrmBrowser::createAddressBar()
     // A choice from the drop-down list or with the arrow keys is the box's click.
     connect(m_addressBox, &QComboBox::activated, this, &FrmBrowser::addressClick);
     m_addressLabel->setBuddy(m_addressBox);
+    m_addressBox->setAccessibleName(QStringLiteral("アドレス"));
     return bar;
 }
 
@@ -308,6 +314,7 @@ QWidget *FrmBrowser::createNotice()
     m_noticeText->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_noticeText);
     auto *refresh = new QPushButton(QStringLiteral("再表示"), notice);
+    refresh->setAccessibleName(QStringLiteral("さいひょうじ"));
     refresh->setObjectName(QStringLiteral("noticeRefresh"));
     connect(
         refresh, &QPushButton::clicked, this, [this] { buttonClick(QStringLiteral("Refresh")); });
