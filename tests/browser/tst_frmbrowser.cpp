@@ -533,7 +533,9 @@ void TestFrmBrowser::slowPageShowsBusyCaption()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, m_server.address(QStringLiteral("/slow/Slow")));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, loadTimeoutMs);
-    QCOMPARE(w->windowTitle(), QString::fromUtf8(busyCaption));
+    // The caption is the poll's, whose next tick may come after the request is in: the page
+    // is held, so the window is busy until it is released.
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString::fromUtf8(busyCaption), loadTimeoutMs);
     QVERIFY(timer(w)->isActive());
     m_server.release();
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Slow"), loadTimeoutMs);
@@ -547,7 +549,7 @@ void TestFrmBrowser::stopEndsBusyCaption()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     typeAddress(w, m_server.address(QStringLiteral("/slow/Stopped")));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.heldRequests(), 1, loadTimeoutMs);
-    QCOMPARE(w->windowTitle(), QString::fromUtf8(busyCaption));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString::fromUtf8(busyCaption), loadTimeoutMs);
 
     QTest::mouseClick(button(w, "Stop"), Qt::LeftButton);
     QVERIFY(!timer(w)->isActive());
