@@ -19,7 +19,8 @@ using namespace BrowserWindowDriver;
 namespace {
 
 // Answers the dialogs that appear as a child would, with the mouse, from inside the event loop
-// each dialog runs, and remembers what each one showed.
+// each dialog runs, and remembers what each one showed. It hears of every dialog as it is
+// shown, however briefly.
 class DialogWatcher : public QObject
 {
 public:
@@ -36,43 +37,58 @@ public:
     explicit DialogWatcher(Answer answer)
         : m_answer(answer)
     {
-        connect(&m_timer, &QTimer::timeout, this, &DialogWatcher::look);
-        m_timer.start(5);
+        qApp->installEventFilter(this);
     }
 
     QList<Seen> seen;
 
-private:
-    void look()
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(widget);
-            if (!dialog || !dialog->isVisible() || dialog->property("seen").toBool())
-                continue;
-            dialog->setProperty("seen", true);
-            Seen s;
-            s.title = dialog->windowTitle();
-            s.scriptDialog = dialog->objectName() == QLatin1String("scriptDialog");
-            if (auto *message = dialog->findChild<QLabel *>(QStringLiteral("message")))
-                s.message = message->text();
-            s.note = dialog->findChild<QLabel *>(QStringLiteral("note"));
-            for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                s.buttons << button->text();
-            seen << s;
-            if (!s.scriptDialog || m_answer == Cancel) {
-                auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancel"));
-                cancel ? QTest::mouseClick(cancel, Qt::LeftButton) : dialog->reject();
-            } else if (m_answer == Ok) {
-                QTest::mouseClick(
-                    dialog->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
-            } else {
-                dialog->parentWidget()->window()->close();
-            }
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isWindow()) {
+            see(dialog);
+            // Answered once its event loop runs: a dialog ended while it is being shown would
+            // leave its exec() waiting for good.
+            QMetaObject::invokeMethod(
+                this,
+                [this, answered = QPointer<QDialog>(dialog)] {
+                    if (answered && answered->isVisible())
+                        answer(answered);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void see(QDialog *dialog)
+    {
+        Seen s;
+        s.title = dialog->windowTitle();
+        s.scriptDialog = dialog->objectName() == QLatin1String("scriptDialog");
+        if (auto *message = dialog->findChild<QLabel *>(QStringLiteral("message")))
+            s.message = message->text();
+        s.note = dialog->findChild<QLabel *>(QStringLiteral("note"));
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            s.buttons << button->text();
+        seen << s;
+    }
+
+    void answer(QDialog *dialog)
+    {
+        if (dialog->objectName() != QLatin1String("scriptDialog") || m_answer == Cancel) {
+            auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancel"));
+            cancel ? QTest::mouseClick(cancel, Qt::LeftButton) : dialog->reject();
+        } else if (m_answer == Ok) {
+            QTest::mouseClick(
+                dialog->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        } else {
+            dialog->parentWidget()->window()->close();
         }
     }
 
     Answer m_answer;
-    QTimer m_timer;
 };
 
 // A process that is gone, or has died and waits only to be reaped.
