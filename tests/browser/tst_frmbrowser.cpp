@@ -1,5 +1,6 @@
 #include "browserengine.h"
 #include "frmbrowser.h"
+#include "helpers/browserwindowdriver.h"
 #include "helpers/loopbackserver.h"
 #include "pagepaint.h"
 #include "support/typing.h"
@@ -24,10 +25,9 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+using namespace BrowserWindowDriver;
+
 namespace {
-constexpr int loadTimeoutMs = 30000;
-// Longer addresses go in through the clipboard; typing them key by key would take minutes.
-constexpr int maxTypedLength = 2000;
 const char *const busyCaption = "作業中...";
 }
 
@@ -81,23 +81,6 @@ private:
     FrmBrowser *openWindow(const QString &startingAddress);
     static QString path(const QString &name) { return QStringLiteral("/title/") + name; }
     QString page(const QString &name) const { return m_server.address(path(name)); }
-    static QComboBox *addressBox(FrmBrowser *w)
-    {
-        return w->findChild<QComboBox *>(QStringLiteral("cboAddress"));
-    }
-    static QWebEngineView *view(FrmBrowser *w)
-    {
-        return w->findChild<QWebEngineView *>(QStringLiteral("brwWebBrowser"));
-    }
-    static QTimer *timer(FrmBrowser *w)
-    {
-        return w->findChild<QTimer *>(QStringLiteral("timTimer"));
-    }
-    static QToolButton *button(FrmBrowser *w, const char *key)
-    {
-        return w->findChild<QToolButton *>(QString::fromLatin1(key));
-    }
-    static QStringList items(FrmBrowser *w);
     // A right click on the middle of the page, through the window; the menu it opens.
     static QMenu *rightClickPage(FrmBrowser *w);
     static void chooseFromMenu(QMenu *menu, const char *text);
@@ -105,10 +88,6 @@ private:
     static QStringList menuTexts(QMenu *menu);
     static QList<QWidget *> findBrowserWindows();
     static int visibleWindowCount();
-    static void typeAddress(FrmBrowser *w, const QString &text, Qt::Key enter = Qt::Key_Return);
-    // Neither polling nor loading; wait for it with QTRY, whose waits let the engine's own
-    // events through as they come.
-    static bool idle(FrmBrowser *w);
 
     LoopbackServer m_server;
 };
@@ -119,15 +98,6 @@ FrmBrowser *TestFrmBrowser::openWindow(const QString &startingAddress)
     window->setStartingAddress(startingAddress);
     window->show();
     return window;
-}
-
-QStringList TestFrmBrowser::items(FrmBrowser *w)
-{
-    QStringList list;
-    QComboBox *box = addressBox(w);
-    for (int i = 0; i < box->count(); ++i)
-        list << box->itemText(i);
-    return list;
 }
 
 QMenu *TestFrmBrowser::rightClickPage(FrmBrowser *w)
@@ -186,35 +156,6 @@ int TestFrmBrowser::visibleWindowCount()
     QList<QWidget *> windows = QApplication::topLevelWidgets();
     return std::count_if(
         windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); });
-}
-
-void TestFrmBrowser::typeAddress(FrmBrowser *w, const QString &text, Qt::Key enter)
-{
-    // As a desktop delivers keys: to the window, which hands them to its focus widget. Alt+A
-    // (the label's access key) reaches the address box, Ctrl+A selects what it holds, and the
-    // address is typed over it; a long one is pasted, as a parent would.
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    QWindow *window = w->windowHandle();
-    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
-    QVERIFY(addressBox(w)->hasFocus());
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    if (text.size() > maxTypedLength) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
-    } else if (text.isEmpty()) {
-        QTest::keyClick(window, Qt::Key_Delete);
-    } else {
-        typeText(w->focusWidget(), text);
-    }
-    // What is longer than the box holds is cut at its limit, as with any line edit.
-    QCOMPARE(addressBox(w)->currentText(), text.left(addressBox(w)->lineEdit()->maxLength()));
-    QTest::keyClick(window, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-}
-
-bool TestFrmBrowser::idle(FrmBrowser *w)
-{
-    return !timer(w)->isActive() && !view(w)->page()->isLoading();
 }
 
 void TestFrmBrowser::cleanup()
