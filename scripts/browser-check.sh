@@ -11,16 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 display=":${1:-83}"
 
-need=()
-for tool in Xvfb:xvfb xfwm4:xfwm4 xfconfd:xfconf xdotool:xdotool xprop:x11-utils \
-    dbus-run-session:dbus xtrace:xtrace; do
-    command -v "${tool%%:*}" >/dev/null || [ -x "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/${tool%%:*}" ] \
-        || need+=("${tool##*:}")
-done
-if [ ${#need[@]} -gt 0 ]; then
-    sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
-    $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${need[@]}"
-fi
+. scripts/lib/packages.sh
+install_missing xvfb xfwm4 xfconf xdotool x11-utils dbus xtrace
 cmake --build build --target piyomaru piyomaru-browser >/dev/null
 
 work=$(mktemp -d)

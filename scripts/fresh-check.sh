@@ -12,9 +12,8 @@ mirror=${MIRROR:-http://deb.debian.org/debian}
 root=${ROOT:-$(mktemp -d /var/tmp/piyomaru-fresh.XXXXXX)}
 
 [ "$(id -u)" -eq 0 ] || { echo "fresh-check.sh must run as root (debootstrap, chroot)" >&2; exit 1; }
-command -v debootstrap >/dev/null \
-    || DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
-        --no-install-recommends debootstrap
+. scripts/lib/packages.sh
+install_missing debootstrap
 
 mounted=()
 cleanup() {

@@ -10,16 +10,8 @@ cd "$(dirname "$0")/.."
 
 packages=(xvfb xdotool dbus dbus-x11 openbox ibus ibus-mozc mozc-server
           fcitx5 fcitx5-mozc fcitx5-frontend-qt6)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y \
-        --no-install-recommends "${missing[@]}"
-fi
+. scripts/lib/packages.sh
+install_missing "${packages[@]}"
 cmake --build build --target imeprobe >/dev/null
 
 work=$(mktemp -d /tmp/ime-check.XXXXXX)

@@ -12,13 +12,9 @@ project=$(pwd)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-if ! command -v orca >/dev/null || ! command -v xdotool >/dev/null \
-    || ! [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] \
-    || ! [ -e /usr/share/i18n/locales/ja_JP ]; then
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y \
-        --no-install-recommends orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
-        xdotool xvfb openbox at-spi2-core python3-pyatspi dbus locales >/dev/null
-fi
+. scripts/lib/packages.sh
+install_missing orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xdotool xvfb openbox \
+    at-spi2-core python3-pyatspi dbus locales >/dev/null
 # A Japanese desktop: Orca takes its voice's language, and its own words, from the locale.
 locale -a | grep -qx 'ja_JP.utf8' || "${sudo[@]}" localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
 cmake --build build --target piyomaru >/dev/null

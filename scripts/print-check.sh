@@ -7,15 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 display=${1:-:81}
-need=()
-for p in xvfb xdotool imagemagick; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${need[@]}"
-fi
+. scripts/lib/packages.sh
+install_missing xvfb xdotool imagemagick
 cmake --build build --target piyomaru >/dev/null
 out=build/print-check
 mkdir -p "$out"

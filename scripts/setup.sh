@@ -28,17 +28,8 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           # the fuzzer (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and
           # llvm-symbolizer for readable reports
           clang libclang-rt-14-dev llvm-14)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y \
-        --no-install-recommends "${missing[@]}"
-fi
+. scripts/lib/packages.sh
+install_missing "${packages[@]}"
 
 cmake -S . -B build -G Ninja
 cmake --build build --parallel
