@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QMargins>
-#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
