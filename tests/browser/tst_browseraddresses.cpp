@@ -1,5 +1,6 @@
 #include "browserengine.h"
 #include "frmbrowser.h"
+#include "helpers/browsertestmain.h"
 #include "helpers/browserwindowdriver.h"
 #include "helpers/loopbackserver.h"
 
@@ -204,13 +205,6 @@ void TestBrowserAddresses::fuzzedAddresses()
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
 }
 
-int main(int argc, char *argv[])
-{
-    BrowserEngine::prepare();
-    QApplication app(argc, argv);
-    TestBrowserAddresses test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+BROWSER_TEST_MAIN(TestBrowserAddresses)
 
 #include "tst_browseraddresses.moc"

@@ -1,5 +1,6 @@
 #include "browserengine.h"
 #include "frmbrowser.h"
+#include "helpers/browsertestmain.h"
 #include "helpers/browserwindowdriver.h"
 #include "helpers/loopbackserver.h"
 #include "pagepaint.h"
@@ -883,14 +884,6 @@ void TestFrmBrowser::clickedNewWindowLinkOpensHere()
     QCOMPARE(findBrowserWindows().size(), 1);
 }
 
-int main(int argc, char *argv[])
-{
-    BrowserEngine::prepare();
-    QApplication app(argc, argv);
-    Translations::installQtJapanese(&app);
-    TestFrmBrowser test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+BROWSER_TEST_MAIN(TestFrmBrowser)
 
 #include "tst_frmbrowser.moc"

@@ -1,5 +1,6 @@
 #include "browserengine.h"
 #include "frmbrowser.h"
+#include "helpers/browsertestmain.h"
 #include "helpers/browserwindowdriver.h"
 #include "helpers/loopbackserver.h"
 
@@ -420,13 +421,6 @@ void TestHostilePages::addressesOfOtherSchemesAreRefused()
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Good"), loadTimeoutMs);
 }
 
-int main(int argc, char *argv[])
-{
-    BrowserEngine::prepare();
-    QApplication app(argc, argv);
-    TestHostilePages test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+BROWSER_TEST_MAIN(TestHostilePages)
 
 #include "tst_hostilepages.moc"
