@@ -12,16 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 needed=(xvfb openbox xfwm4 xfconf dbus-x11 xdotool wmctrl x11-utils imagemagick)
-missing=()
-for p in "${needed[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y \
-        --no-install-recommends "${missing[@]}"
-fi
+. scripts/lib/packages.sh
+install_missing "${needed[@]}"
 cmake --build build --target piyomaru piyomaru-browser >/dev/null
 program=$PWD/build/src/piyomaru
 work=$(mktemp -d)
@@ -142,6 +134,25 @@ click_on() { # window x y
 }
 settle() { sleep 0.7; }
 
+# What maximise, full screen, shade and the close button do to a window, in that order.
+maximise_to_close() {
+    local window=$1 before after went
+    before=$(frame_rect "$window")
+    went=$(through "$window" _NET_WM_STATE wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz)
+    after=$(frame_rect "$window")
+    echo "    maximise:          $(presence "$window"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
+    went=$(through "$window" _NET_WM_STATE wmctrl -i -r "$window" -b add,fullscreen)
+    after=$(frame_rect "$window")
+    echo "    full screen:       $(presence "$window"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
+    wmctrl -i -r "$window" -b add,shaded
+    settle
+    echo "    shade:             $(presence "$window")"
+    wmctrl -i -r "$window" -b remove,shaded
+    wmctrl -i -c "$window"
+    settle
+    echo "    close button:      $(presence "$window")"
+}
+
 check_wm() {
     local wm=$1 display=$2
     export DISPLAY=:$display
@@ -210,21 +221,7 @@ EOF
     local went
     went=$(through "$form3" WM_STATE xdotool windowminimize "$form3")
     echo "    minimise:          $(presence "$form3"), active: $([ "$(xdotool getactivewindow)" = "$form3" ] && echo yes || echo no); WM_STATE changed $went"
-    local before after
-    before=$(frame_rect "$form3")
-    went=$(through "$form3" _NET_WM_STATE wmctrl -i -r "$form3" -b add,maximized_vert,maximized_horz)
-    after=$(frame_rect "$form3")
-    echo "    maximise:          $(presence "$form3"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
-    went=$(through "$form3" _NET_WM_STATE wmctrl -i -r "$form3" -b add,fullscreen)
-    after=$(frame_rect "$form3")
-    echo "    full screen:       $(presence "$form3"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
-    wmctrl -i -r "$form3" -b add,shaded
-    settle
-    echo "    shade:             $(presence "$form3")"
-    wmctrl -i -r "$form3" -b remove,shaded
-    wmctrl -i -c "$form3"
-    settle
-    echo "    close button:      $(presence "$form3")"
+    maximise_to_close "$form3"
     xdotool windowactivate --sync "$form3" 2>/dev/null || true
     local pressed_on
     pressed_on=$(active_name)
@@ -239,20 +236,7 @@ EOF
     click_on "$form3" "${timer_button[@]}"
     settle
     echo "    then \"じかん\":      $(presence "$form5"), frame corner $(frame_rect "$form5" | awk '{print $1 "," $2}')"
-    before=$(frame_rect "$form5")
-    went=$(through "$form5" _NET_WM_STATE wmctrl -i -r "$form5" -b add,maximized_vert,maximized_horz)
-    after=$(frame_rect "$form5")
-    echo "    maximise:          $(presence "$form5"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
-    went=$(through "$form5" _NET_WM_STATE wmctrl -i -r "$form5" -b add,fullscreen)
-    after=$(frame_rect "$form5")
-    echo "    full screen:       $(presence "$form5"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
-    wmctrl -i -r "$form5" -b add,shaded
-    settle
-    echo "    shade:             $(presence "$form5")"
-    wmctrl -i -r "$form5" -b remove,shaded
-    wmctrl -i -c "$form5"
-    settle
-    echo "    close button:      $(presence "$form5")"
+    maximise_to_close "$form5"
     click_on "$form3" "${timer_button[@]}"
     settle
     echo "    then \"じかん\":      $(presence "$form5"), frame corner $(frame_rect "$form5" | awk '{print $1 "," $2}')"
