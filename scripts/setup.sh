@@ -25,7 +25,7 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           # the worksheet tests read the PDFs back, and the sheets' pictures (pdftotext,
           # pdffonts, pdftoppm)
           poppler-utils
-          # the fuzzer (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and
+          # the fuzzer (scripts/checks/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and
           # llvm-symbolizer for readable reports
           clang libclang-rt-14-dev llvm-14)
 . scripts/lib/packages.sh

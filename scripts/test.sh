@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/check-format.sh
-scripts/sanitize.sh
-scripts/fuzz.sh
+scripts/checks/format.sh
+scripts/checks/sanitize.sh
+scripts/checks/fuzz.sh
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"

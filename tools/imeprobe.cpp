@@ -1,4 +1,4 @@
-// The addition screen and one plain QLineEdit, for scripts/ime-check.sh to type into with a
+// The addition screen and one plain QLineEdit, for scripts/manual/ime-check.sh to type into with a
 // real input method. Prints where the fields are on the screen, then "ready"; once
 // "さいてんする" has graded, prints every field's text as code points and the marks, and ends.
 #include "addition/form3.h"

@@ -6,7 +6,7 @@ class QVariant;
 class QWidget;
 
 // What Qt 6.4 leaves out for assistive technology, made good in one place. Each of these was
-// checked with Orca 43 over AT-SPI (scripts/orca-check.sh).
+// checked with Orca 43 over AT-SPI (scripts/manual/orca-check.sh).
 
 // A text field's interface whose text attributes span the whole text: Qt's own reports an
 // empty range, and Orca then drops the text, so a cell holding "6" is read by its name only.

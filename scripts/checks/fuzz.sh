@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the number-rules fuzzer with clang into build-fuzz/ and runs it for a bounded time:
-# scripts/fuzz.sh [SECONDS] (default $FUZZ_SECONDS, else 60). Exits non-zero on any finding
+# scripts/checks/fuzz.sh [SECONDS] (default $FUZZ_SECONDS, else 60). Exits non-zero on any finding
 # and leaves the input that caused it in build-fuzz/findings/. Needs what scripts/setup.sh
 # installs.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 seconds=${1:-${FUZZ_SECONDS:-60}}
 if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: scripts/fuzz.sh [SECONDS]" >&2
+    echo "usage: scripts/checks/fuzz.sh [SECONDS]" >&2
     exit 2
 fi
 if ! command -v clang++ >/dev/null; then

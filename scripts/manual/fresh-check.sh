@@ -5,7 +5,7 @@
 # that took. A by-hand check, not in CI: it needs root, debootstrap and Debian's archive.
 #   scripts/fresh-check.sh [REPO] [BRANCH]     (KEEP=1 keeps the chroot in $ROOT)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 repo=$(cd "${1:-.}" && pwd)
 branch=${2:-$(git -C "$repo" rev-parse --abbrev-ref HEAD)}
 mirror=${MIRROR:-http://deb.debian.org/debian}

@@ -4,7 +4,7 @@
 # and the 1,000 screen moves included. Any memory error, leak of our own or undefined behaviour
 # fails the run. Needs what scripts/setup.sh installs.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 # UB must stop the test, not scroll past as a warning; float-cast-overflow is not part of
 # "undefined" in gcc, yet a huge double cast to an int is exactly what the number rules risk.

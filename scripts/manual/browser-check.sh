@@ -8,7 +8,7 @@
 # first, under xtrace on the next display number. A manual check, not part of CI.
 #   scripts/browser-check.sh [DISPLAY-NUMBER]   (default 83; 84 is then taken too)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 display=":${1:-83}"
 
 . scripts/lib/packages.sh

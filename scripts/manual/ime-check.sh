@@ -6,7 +6,7 @@
 # "さいてんする", and prints every field's code points and the marks. mozc refuses to run as
 # root, so as root the check runs as the unprivileged user piyomaru-ime (created if missing).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 packages=(xvfb xdotool dbus dbus-x11 openbox ibus ibus-mozc mozc-server
           fcitx5 fcitx5-mozc fcitx5-frontend-qt6)

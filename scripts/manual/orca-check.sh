@@ -7,7 +7,7 @@
 #   scripts/orca-check.sh [DISPLAY-NUMBER]   (default 150)
 # With ORCA_CHECK_LOG=FILE, Orca's whole debug log is kept there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 project=$(pwd)
 
 sudo=()
@@ -47,7 +47,7 @@ as_user=(runuser -u "$user" --)
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
     # The session bus chatters on its standard error; the check speaks on its own.
     dbus-run-session -- bash -c "exec python3 -u \"\$0\" \"\$@\" 2>&3" \
-        "$PROJECT/scripts/orca-check.py" "$PROJECT/build/src/piyomaru" "$WORK" \
+        "$PROJECT/scripts/manual/orca-check.py" "$PROJECT/build/src/piyomaru" "$WORK" \
         3>&2 2>"$WORK/dbus.log"
     status=$?
     kill $xvfb

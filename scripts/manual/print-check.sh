@@ -5,7 +5,7 @@
 # background's right-click menu opened. Prints which windows appeared and leaves pictures in
 # build/print-check/. A manual check, not part of CI:  scripts/print-check.sh [DISPLAY]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 display=${1:-:81}
 . scripts/lib/packages.sh
 install_missing xvfb xdotool imagemagick

@@ -9,7 +9,7 @@
 # A by-hand check, not in CI; installs openbox, xfwm4, xdotool, wmctrl and x11-utils if missing.
 #   scripts/desktop-check.sh [openbox|xfwm4]...
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 needed=(xvfb openbox xfwm4 xfconf dbus-x11 xdotool wmctrl x11-utils imagemagick)
 . scripts/lib/packages.sh
