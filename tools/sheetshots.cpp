@@ -4,11 +4,11 @@
 #include "addition/form3.h"
 #include "app/application.h"
 #include "multiplication/form1.h"
+#include "print/sheetpainter.h"
 #include "print/sheetprinting.h"
 #include "subtraction/form2.h"
 #include "times_table/form6.h"
 #include "ui/cell.h"
-#include "ui/sheetpainter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "sheetprinting.h"
+#include "print/sheetprinting.h"
 
 #include "common/drillscreen.h"
 #include "common/numberrules.h"
+#include "print/sheetpainter.h"
 #include "ui/cell.h"
 #include "ui/linewidget.h"
-#include "ui/sheetpainter.h"
 
 #include <QAction>
 #include <QCoreApplication>

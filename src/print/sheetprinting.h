@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/worksheet.h"
-#include "printermodule.h"
+#include "print/printermodule.h"
+#include "print/worksheet.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "worksheet.h"
+#include "print/worksheet.h"
 
 #include <algorithm>
 #include <cmath>

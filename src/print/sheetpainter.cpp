@@ -1,7 +1,7 @@
-#include "sheetpainter.h"
+#include "print/sheetpainter.h"
 
-#include "common/worksheet.h"
-#include "look.h"
+#include "print/worksheet.h"
+#include "ui/look.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
