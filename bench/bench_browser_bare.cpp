@@ -2,8 +2,8 @@
 // "open <percent-encoded address>" on standard input it shows a plain view on that address and
 // writes "painted" once the view has painted the page; "quit" or the end of input ends it.
 // The engine is set up as the helper sets it up, so the two differ only in what the helper adds.
-#include "browserengine.h"
-#include "pagepaint.h"
+#include "browser/window/browserengine.h"
+#include "browser/window/pagepaint.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

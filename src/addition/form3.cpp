@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "addition/form3.h"
 
 #include "common/columnlooks.h"
 

@@ -1,4 +1,4 @@
-#include "shell.h"
+#include "app/shell.h"
 
 #include "addition/form3.h"
 #include "browser/homepagelauncher.h"

@@ -1,7 +1,7 @@
-#include "homepagelauncher.h"
+#include "browser/homepagelauncher.h"
 
-#include "browseraddresses.h"
-#include "browserchannel.h"
+#include "browser/browseraddresses.h"
+#include "browser/browserchannel.h"
 
 #include <QCoreApplication>
 #include <QDir>

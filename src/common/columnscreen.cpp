@@ -1,7 +1,7 @@
-#include "columnscreen.h"
+#include "common/columnscreen.h"
 
-#include "keypad.h"
-#include "numberrules.h"
+#include "common/keypad.h"
+#include "common/numberrules.h"
 #include "ui/cell.h"
 
 #include <QLabel>

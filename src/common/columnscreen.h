@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drillscreen.h"
+#include "common/drillscreen.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "drillscreen.h"
+#include "common/drillscreen.h"
 
 #include "ui/assistive.h"
 #include "ui/holdbutton.h"

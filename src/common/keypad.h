@@ -1,6 +1,6 @@
 #pragma once
 
-#include "columnlooks.h"
+#include "common/columnlooks.h"
 #include "ui/controltable.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "numberrules.h"
+#include "common/numberrules.h"
 
 #include <QDateTime>
 

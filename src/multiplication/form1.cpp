@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "multiplication/form1.h"
 
 #include "common/columnlooks.h"
 

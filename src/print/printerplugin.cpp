@@ -1,4 +1,4 @@
-#include "printermodule.h"
+#include "print/printermodule.h"
 
 #include <QCheckBox>
 #include <QPainter>

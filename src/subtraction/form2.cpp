@@ -1,8 +1,8 @@
-#include "form2.h"
+#include "subtraction/form2.h"
 
 #include "common/columnlooks.h"
 #include "common/numberrules.h"
-#include "tenspair.h"
+#include "subtraction/tenspair.h"
 #include "ui/cell.h"
 
 using namespace ColumnLooks;

@@ -1,4 +1,4 @@
-#include "tenspair.h"
+#include "subtraction/tenspair.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "form5.h"
+#include "timer/form5.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "form6.h"
+#include "times_table/form6.h"
 
 #include "common/columnlooks.h"
 #include "common/numberrules.h"

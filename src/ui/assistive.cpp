@@ -1,6 +1,6 @@
-#include "assistive.h"
+#include "ui/assistive.h"
 
-#include "holdbutton.h"
+#include "ui/holdbutton.h"
 
 #include <QAccessibleWidget>
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
-#include "button.h"
+#include "ui/button.h"
 
-#include "registry.h"
+#include "ui/registry.h"
 
 #include <QStyleOptionButton>
 

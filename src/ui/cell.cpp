@@ -1,4 +1,4 @@
-#include "cell.h"
+#include "ui/cell.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

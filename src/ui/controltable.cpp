@@ -1,12 +1,12 @@
-#include "controltable.h"
+#include "ui/controltable.h"
 
-#include "button.h"
-#include "cell.h"
-#include "holdbutton.h"
-#include "linewidget.h"
-#include "titlebar.h"
-#include "twips.h"
-#include "window.h"
+#include "ui/button.h"
+#include "ui/cell.h"
+#include "ui/holdbutton.h"
+#include "ui/linewidget.h"
+#include "ui/titlebar.h"
+#include "ui/twips.h"
+#include "ui/window.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "look.h"
-#include "spoken.h"
+#include "ui/look.h"
+#include "ui/spoken.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "desktopentry.h"
+#include "ui/desktopentry.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "holdbutton.h"
+#include "ui/holdbutton.h"
 
 #include <QMouseEvent>
 

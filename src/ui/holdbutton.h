@@ -1,6 +1,6 @@
 #pragma once
 
-#include "button.h"
+#include "ui/button.h"
 
 #include <QTimer>
 

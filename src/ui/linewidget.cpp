@@ -1,4 +1,4 @@
-#include "linewidget.h"
+#include "ui/linewidget.h"
 
 #include <QPainter>
 

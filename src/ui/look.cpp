@@ -1,6 +1,6 @@
-#include "look.h"
+#include "ui/look.h"
 
-#include "registry.h"
+#include "ui/registry.h"
 
 #include <QWidget>
 

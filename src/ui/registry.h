@@ -1,6 +1,6 @@
 #pragma once
 
-#include "look.h"
+#include "ui/look.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "spoken.h"
+#include "ui/spoken.h"
 
-#include "assistive.h"
-#include "registry.h"
+#include "ui/assistive.h"
+#include "ui/registry.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "titlebar.h"
+#include "ui/titlebar.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "window.h"
+#include "ui/window.h"
 
 #include <QGuiApplication>
 #include <QMargins>

@@ -1,8 +1,8 @@
-#include "browserengine.h"
-#include "frmbrowser.h"
-#include "helpers/browsertestmain.h"
-#include "helpers/browserwindowdriver.h"
-#include "helpers/loopbackserver.h"
+#include "browser/helpers/browsertestmain.h"
+#include "browser/helpers/browserwindowdriver.h"
+#include "browser/helpers/loopbackserver.h"
+#include "browser/window/browserengine.h"
+#include "browser/window/frmbrowser.h"
 
 #include <QApplication>
 #include <QLabel>

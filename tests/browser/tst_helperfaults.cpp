@@ -1,6 +1,6 @@
 #include "app/shell.h"
+#include "browser/helpers/loopbackserver.h"
 #include "browser/homepagelauncher.h"
-#include "helpers/loopbackserver.h"
 #include "support/drillscreens.h"
 #include "support/testmain.h"
 #include "support/typing.h"

@@ -1,5 +1,5 @@
 #include "app/shell.h"
-#include "helpers/play.h"
+#include "play/helpers/play.h"
 #include "support/testmain.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "helpers/sheetcheck.h"
+#include "print/helpers/sheetcheck.h"
 #include "print/sheetprinting.h"
 #include "support/testmain.h"
 

@@ -1,4 +1,4 @@
-#include "browserengine.h"
+#include "browser/window/browserengine.h"
 
 #include <QCoreApplication>
 #include <QWebEngineDownloadRequest>

@@ -1,8 +1,8 @@
-#include "browserhost.h"
+#include "browser/window/browserhost.h"
 
 #include "browser/browserchannel.h"
-#include "frmbrowser.h"
-#include "pagepaint.h"
+#include "browser/window/frmbrowser.h"
+#include "browser/window/pagepaint.h"
 
 #include <QGuiApplication>
 #include <QScreen>

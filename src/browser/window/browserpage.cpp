@@ -1,6 +1,6 @@
-#include "browserpage.h"
+#include "browser/window/browserpage.h"
 
-#include "browseraddresses.h"
+#include "browser/browseraddresses.h"
 
 #include <QCoreApplication>
 #include <QDialog>

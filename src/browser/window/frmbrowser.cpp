@@ -1,9 +1,9 @@
-#include "frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 
-#include "browseraddresses.h"
-#include "browserengine.h"
-#include "browserpage.h"
-#include "toolbaricons.h"
+#include "browser/browseraddresses.h"
+#include "browser/window/browserengine.h"
+#include "browser/window/browserpage.h"
+#include "browser/window/toolbaricons.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>

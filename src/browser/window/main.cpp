@@ -1,5 +1,5 @@
-#include "browserengine.h"
-#include "browserhost.h"
+#include "browser/window/browserengine.h"
+#include "browser/window/browserhost.h"
 #include "ui/desktopentry.h"
 #include "ui/translations.h"
 

@@ -1,4 +1,4 @@
-#include "pagepaint.h"
+#include "browser/window/pagepaint.h"
 
 #include <QEvent>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "toolbaricons.h"
+#include "browser/window/toolbaricons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browserengine.h"
+#include "browser/window/browserengine.h"
 #include "ui/translations.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "support/typing.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "loopbackserver.h"
+#include "browser/helpers/loopbackserver.h"
 
 #include <QHash>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
-#include "inputengine.h"
+#include "play/helpers/inputengine.h"
 
-#include "play.h"
+#include "play/helpers/play.h"
 
 #include <QApplication>
 #include <QPointer>
