@@ -86,14 +86,12 @@ void TestForm3::modes_data()
     QTest::addColumn<QString>("shape"); // which of Text1..Text4 hold a digit afterwards
     QTest::addColumn<int>("draws");
 
-    QTest::newRow("1桁+1桁") << "Command5"
-                             << "-x-x" << 12;
-    QTest::newRow("1桁+2桁") << "Command8"
-                             << "-xxx" << 18;
-    QTest::newRow("2桁+1桁") << "Command7"
-                             << "xx-x" << 18;
-    QTest::newRow("2桁+2桁") << "Command4"
-                             << "xxxx" << 24;
+    // clang-format off
+    QTest::newRow("1桁+1桁") << "Command5" << "-x-x" << 12;
+    QTest::newRow("1桁+2桁") << "Command8" << "-xxx" << 18;
+    QTest::newRow("2桁+1桁") << "Command7" << "xx-x" << 18;
+    QTest::newRow("2桁+2桁") << "Command4" << "xxxx" << 24;
+    // clang-format on
 }
 
 void TestForm3::modes()
@@ -143,62 +141,22 @@ void TestForm3::grading_data()
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("mark");
 
-    QTest::newRow("47+38 written right") << "4738"
-                                         << "_85"
-                                         << "85"
-                                         << "○";
-    QTest::newRow("leading zero") << "4738"
-                                  << "085"
-                                  << "85"
-                                  << "○";
-    QTest::newRow("one place too far left") << "4738"
-                                            << "85_"
-                                            << "85"
-                                            << "○";
-    QTest::newRow("wrong ones") << "4738"
-                                << "_84"
-                                << "85"
-                                << "×";
-    QTest::newRow("gap closes up") << "_78_"
-                                   << "1_5"
-                                   << "15"
-                                   << "○";
-    QTest::newRow("letter ends the reading") << "_78_"
-                                             << "1a5"
-                                             << "15"
-                                             << "×";
-    QTest::newRow("letter first reads 0") << "_78_"
-                                          << "a15"
-                                          << "15"
-                                          << "×";
-    QTest::newRow("empty answer to a real sum") << "_7_8"
-                                                << "___"
-                                                << "15"
-                                                << "×";
-    QTest::newRow("empty tens operand drops out") << "_7_1"
-                                                  << "__8"
-                                                  << "8"
-                                                  << "○";
-    QTest::newRow("tens only operand") << "7__1"
-                                       << "__8"
-                                       << "8"
-                                       << "○";
-    QTest::newRow("letter operand reads 0") << "a__1"
-                                            << "__1"
-                                            << "1"
-                                            << "○";
-    QTest::newRow("99+99 needs three cells") << "9999"
-                                             << "198"
-                                             << "198"
-                                             << "○";
-    QTest::newRow("full-width digit is not a digit") << "_1_1"
-                                                     << "__２"
-                                                     << "2"
-                                                     << "×";
-    QTest::newRow("minus typed") << "____"
-                                 << "_-0"
-                                 << "0"
-                                 << "○";
+    // clang-format off
+    QTest::newRow("47+38 written right") << "4738" << "_85" << "85" << "○";
+    QTest::newRow("leading zero") << "4738" << "085" << "85" << "○";
+    QTest::newRow("one place too far left") << "4738" << "85_" << "85" << "○";
+    QTest::newRow("wrong ones") << "4738" << "_84" << "85" << "×";
+    QTest::newRow("gap closes up") << "_78_" << "1_5" << "15" << "○";
+    QTest::newRow("letter ends the reading") << "_78_" << "1a5" << "15" << "×";
+    QTest::newRow("letter first reads 0") << "_78_" << "a15" << "15" << "×";
+    QTest::newRow("empty answer to a real sum") << "_7_8" << "___" << "15" << "×";
+    QTest::newRow("empty tens operand drops out") << "_7_1" << "__8" << "8" << "○";
+    QTest::newRow("tens only operand") << "7__1" << "__8" << "8" << "○";
+    QTest::newRow("letter operand reads 0") << "a__1" << "__1" << "1" << "○";
+    QTest::newRow("99+99 needs three cells") << "9999" << "198" << "198" << "○";
+    QTest::newRow("full-width digit is not a digit") << "_1_1" << "__２" << "2" << "×";
+    QTest::newRow("minus typed") << "____" << "_-0" << "0" << "○";
+    // clang-format on
 }
 
 void TestForm3::grading()

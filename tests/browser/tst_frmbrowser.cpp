@@ -217,24 +217,14 @@ void TestFrmBrowser::toolBarButtons_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("Back") << 0 << "Back"
-                          << "戻る"
-                          << "もどる";
-    QTest::newRow("Forward") << 1 << "Forward"
-                             << "進む"
-                             << "すすむ";
-    QTest::newRow("Stop") << 2 << "Stop"
-                          << "中止"
-                          << "ちゅうし";
-    QTest::newRow("Refresh") << 3 << "Refresh"
-                             << "再表示"
-                             << "さいひょうじ";
-    QTest::newRow("Home") << 4 << "Home"
-                          << "ﾎｰﾑ"
-                          << "ホーム";
-    QTest::newRow("Search") << 5 << "Search"
-                            << "検索"
-                            << "けんさく";
+    // clang-format off
+    QTest::newRow("Back") << 0 << "Back" << "戻る" << "もどる";
+    QTest::newRow("Forward") << 1 << "Forward" << "進む" << "すすむ";
+    QTest::newRow("Stop") << 2 << "Stop" << "中止" << "ちゅうし";
+    QTest::newRow("Refresh") << 3 << "Refresh" << "再表示" << "さいひょうじ";
+    QTest::newRow("Home") << 4 << "Home" << "ﾎｰﾑ" << "ホーム";
+    QTest::newRow("Search") << 5 << "Search" << "検索" << "けんさく";
+    // clang-format on
 }
 
 void TestFrmBrowser::toolBarButtons()

@@ -155,34 +155,22 @@ void TestColumnScreen::keypadWritesIntoClickedCell_data()
     QTest::addColumn<QString>("cellName");
     QTest::addColumn<QString>("afterThreeFour"); // "3" where the cell takes one digit
 
-    QTest::newRow("Form3: hundreds of problem 0") << 0 << "Text8"
-                                                  << "3";
-    QTest::newRow("Form3: tens of problem 1") << 0 << "Text14"
-                                              << "3";
-    QTest::newRow("Form3: ones of problem 5") << 0 << "Text23"
-                                              << "3";
-    QTest::newRow("Form2: hundreds of problem 0") << 1 << "Text9"
-                                                  << "3";
-    QTest::newRow("Form2: tens of problem 0") << 1 << "Text6"
-                                              << "3";
-    QTest::newRow("Form2: tens of problem 1") << 1 << "Text15"
-                                              << "3";
-    QTest::newRow("Form2: hundreds of problem 5") << 1 << "Text14"
-                                                  << "3";
-    QTest::newRow("Form2: ones of problem 5") << 1 << "Text24"
-                                              << "3";
-    QTest::newRow("Form1: memo 1") << 2 << "Text5"
-                                   << "34";
-    QTest::newRow("Form1: memo 3") << 2 << "Text7"
-                                   << "34";
-    QTest::newRow("Form1: problem 0, first partial product, hundreds") << 2 << "Text15"
-                                                                       << "3";
-    QTest::newRow("Form1: problem 0, product, ones") << 2 << "Text24"
-                                                     << "3";
-    QTest::newRow("Form1: problem 1, second partial product, thousands") << 2 << "Text28"
-                                                                         << "3";
-    QTest::newRow("Form1: problem 1, product, ones") << 2 << "Text34"
-                                                     << "3";
+    // clang-format off
+    QTest::newRow("Form3: hundreds of problem 0") << 0 << "Text8" << "3";
+    QTest::newRow("Form3: tens of problem 1") << 0 << "Text14" << "3";
+    QTest::newRow("Form3: ones of problem 5") << 0 << "Text23" << "3";
+    QTest::newRow("Form2: hundreds of problem 0") << 1 << "Text9" << "3";
+    QTest::newRow("Form2: tens of problem 0") << 1 << "Text6" << "3";
+    QTest::newRow("Form2: tens of problem 1") << 1 << "Text15" << "3";
+    QTest::newRow("Form2: hundreds of problem 5") << 1 << "Text14" << "3";
+    QTest::newRow("Form2: ones of problem 5") << 1 << "Text24" << "3";
+    QTest::newRow("Form1: memo 1") << 2 << "Text5" << "34";
+    QTest::newRow("Form1: memo 3") << 2 << "Text7" << "34";
+    QTest::newRow("Form1: problem 0, first partial product, hundreds") << 2 << "Text15" << "3";
+    QTest::newRow("Form1: problem 0, product, ones") << 2 << "Text24" << "3";
+    QTest::newRow("Form1: problem 1, second partial product, thousands") << 2 << "Text28" << "3";
+    QTest::newRow("Form1: problem 1, product, ones") << 2 << "Text34" << "3";
+    // clang-format on
 }
 
 void TestColumnScreen::keypadWritesIntoClickedCell()

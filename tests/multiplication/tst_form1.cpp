@@ -178,14 +178,12 @@ void TestForm1::modes_data()
     QTest::addColumn<QString>("shape"); // which of Text1..Text4 hold a digit afterwards
     QTest::addColumn<int>("draws");
 
-    QTest::newRow("1桁×1桁") << "Command5"
-                             << "-x-x" << 4;
-    QTest::newRow("2桁×1桁") << "Command7"
-                             << "xx-x" << 6;
-    QTest::newRow("1桁×2桁") << "Command8"
-                             << "-xxx" << 6;
-    QTest::newRow("2桁×2桁") << "Command4"
-                             << "xxxx" << 8;
+    // clang-format off
+    QTest::newRow("1桁×1桁") << "Command5" << "-x-x" << 4;
+    QTest::newRow("2桁×1桁") << "Command7" << "xx-x" << 6;
+    QTest::newRow("1桁×2桁") << "Command8" << "-xxx" << 6;
+    QTest::newRow("2桁×2桁") << "Command4" << "xxxx" << 8;
+    // clang-format on
 }
 
 void TestForm1::modes()

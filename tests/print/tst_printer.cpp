@@ -45,18 +45,16 @@ void TestPrinter::printed_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("document");
 
+    // clang-format off
     QTest::newRow("sheet alone") << QByteArray("Form3") << true << false << "a.pdf" << 1 << false
-                                 << "たし算（筆算）"
-                                 << "たし算";
+        << "たし算（筆算）" << "たし算";
     QTest::newRow("with answers") << QByteArray("Form1") << true << true << "b.pdf" << 2 << false
-                                  << "かけ算（筆算）"
-                                  << "かけ算";
+        << "かけ算（筆算）" << "かけ算";
     QTest::newRow("cancelled") << QByteArray("Form2") << false << true << "c.pdf" << 0 << false
-                               << ""
-                               << "ひき算";
-    QTest::newRow("printer fails")
-        << QByteArray("Form6") << true << true << "missing/d.pdf" << 0 << true << ""
-        << "九九";
+        << "" << "ひき算";
+    QTest::newRow("printer fails") << QByteArray("Form6") << true << true << "missing/d.pdf" << 0
+        << true << "" << "九九";
+    // clang-format on
 }
 
 void TestPrinter::printed()

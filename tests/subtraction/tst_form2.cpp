@@ -162,16 +162,13 @@ void TestForm2::navigation_data()
     QTest::addColumn<QString>("buttonName");
     QTest::addColumn<QString>("request");
 
-    QTest::newRow("たし算に行く") << "Command6"
-                                  << "move Form3";
-    QTest::newRow("かけ算に行く") << "Command13"
-                                  << "move Form1";
-    QTest::newRow("じかん") << "Command16"
-                            << "timer";
-    QTest::newRow("ホームページへ") << "Command9"
-                                    << "homepage";
-    QTest::newRow("終わる") << "Command3"
-                            << "end";
+    // clang-format off
+    QTest::newRow("たし算に行く") << "Command6" << "move Form3";
+    QTest::newRow("かけ算に行く") << "Command13" << "move Form1";
+    QTest::newRow("じかん") << "Command16" << "timer";
+    QTest::newRow("ホームページへ") << "Command9" << "homepage";
+    QTest::newRow("終わる") << "Command3" << "end";
+    // clang-format on
 }
 
 void TestForm2::navigation()
@@ -198,12 +195,11 @@ void TestForm2::modes_data()
     QTest::addColumn<QString>("modeButton");
     QTest::addColumn<QString>("shape"); // which of Text1..Text5 hold a digit afterwards
 
-    QTest::newRow("2桁-1桁") << "Command5"
-                             << "-xx-x";
-    QTest::newRow("3桁-2桁") << "Command8"
-                             << "xxxxx";
-    QTest::newRow("2桁-2桁") << "Command4"
-                             << "-xxxx";
+    // clang-format off
+    QTest::newRow("2桁-1桁") << "Command5" << "-xx-x";
+    QTest::newRow("3桁-2桁") << "Command8" << "xxxxx";
+    QTest::newRow("2桁-2桁") << "Command4" << "-xxxx";
+    // clang-format on
 }
 
 void TestForm2::modes()
@@ -328,78 +324,26 @@ void TestForm2::grading_data()
     QTest::addColumn<QString>("difference");
     QTest::addColumn<QString>("mark");
 
-    QTest::newRow("52-5 written right") << "_52_5"
-                                        << "_47"
-                                        << "47"
-                                        << "○";
-    QTest::newRow("leading zero") << "_52_5"
-                                  << "047"
-                                  << "47"
-                                  << "○";
-    QTest::newRow("one place too far left") << "_52_5"
-                                            << "47_"
-                                            << "47"
-                                            << "○";
-    QTest::newRow("gap closes up") << "_52_5"
-                                   << "4_7"
-                                   << "47"
-                                   << "○";
-    QTest::newRow("wrong ones") << "_52_5"
-                                << "_46"
-                                << "47"
-                                << "×";
-    QTest::newRow("empty answer to a real difference") << "_52_5"
-                                                       << "___"
-                                                       << "47"
-                                                       << "×";
-    QTest::newRow("borrow") << "_5237"
-                            << "_15"
-                            << "15"
-                            << "○";
-    QTest::newRow("three digits minus two") << "12345"
-                                            << "_78"
-                                            << "78"
-                                            << "○";
-    QTest::newRow("hundreds stay") << "91111"
-                                   << "900"
-                                   << "900"
-                                   << "○";
-    QTest::newRow("equal operands") << "_4747"
-                                    << "__0"
-                                    << "0"
-                                    << "○";
-    QTest::newRow("negative without a minus") << "_05_9"
-                                              << "__4"
-                                              << "-4"
-                                              << "×";
-    QTest::newRow("negative with a typed minus") << "_05_9"
-                                                 << "_-4"
-                                                 << "-4"
-                                                 << "○";
-    QTest::newRow("minus far left, gap closes up") << "_05_9"
-                                                   << "-_4"
-                                                   << "-4"
-                                                   << "○";
-    QTest::newRow("letter ends the reading") << "_12__"
-                                             << "1a2"
-                                             << "12"
-                                             << "×";
-    QTest::newRow("letter first reads 0") << "_12__"
-                                          << "a12"
-                                          << "12"
-                                          << "×";
-    QTest::newRow("parent's minuend without hundreds") << "_53__"
-                                                       << "_53"
-                                                       << "53"
-                                                       << "○";
-    QTest::newRow("letter operand reads 0") << "a53_1"
-                                            << "_-1"
-                                            << "-1"
-                                            << "○";
-    QTest::newRow("full-width digit is not a digit") << "__3_1"
-                                                     << "__２"
-                                                     << "2"
-                                                     << "×";
+    // clang-format off
+    QTest::newRow("52-5 written right") << "_52_5" << "_47" << "47" << "○";
+    QTest::newRow("leading zero") << "_52_5" << "047" << "47" << "○";
+    QTest::newRow("one place too far left") << "_52_5" << "47_" << "47" << "○";
+    QTest::newRow("gap closes up") << "_52_5" << "4_7" << "47" << "○";
+    QTest::newRow("wrong ones") << "_52_5" << "_46" << "47" << "×";
+    QTest::newRow("empty answer to a real difference") << "_52_5" << "___" << "47" << "×";
+    QTest::newRow("borrow") << "_5237" << "_15" << "15" << "○";
+    QTest::newRow("three digits minus two") << "12345" << "_78" << "78" << "○";
+    QTest::newRow("hundreds stay") << "91111" << "900" << "900" << "○";
+    QTest::newRow("equal operands") << "_4747" << "__0" << "0" << "○";
+    QTest::newRow("negative without a minus") << "_05_9" << "__4" << "-4" << "×";
+    QTest::newRow("negative with a typed minus") << "_05_9" << "_-4" << "-4" << "○";
+    QTest::newRow("minus far left, gap closes up") << "_05_9" << "-_4" << "-4" << "○";
+    QTest::newRow("letter ends the reading") << "_12__" << "1a2" << "12" << "×";
+    QTest::newRow("letter first reads 0") << "_12__" << "a12" << "12" << "×";
+    QTest::newRow("parent's minuend without hundreds") << "_53__" << "_53" << "53" << "○";
+    QTest::newRow("letter operand reads 0") << "a53_1" << "_-1" << "-1" << "○";
+    QTest::newRow("full-width digit is not a digit") << "__3_1" << "__２" << "2" << "×";
+    // clang-format on
 }
 
 void TestForm2::grading()

@@ -22,21 +22,13 @@ void TestTensPair::redrawsUntilGreater_data()
     QTest::addColumn<QString>("subtrahend");
     QTest::addColumn<int>("drawsTaken");
 
-    QTest::newRow("first pair already in order") << "91"
-                                                 << "9"
-                                                 << "1" << 2;
-    QTest::newRow("smaller on top drawn again") << "3781"
-                                                << "8"
-                                                << "1" << 4;
-    QTest::newRow("equal digits drawn again") << "552881"
-                                              << "8"
-                                              << "1" << 6;
-    QTest::newRow("zero under one is enough") << "10"
-                                              << "1"
-                                              << "0" << 2;
-    QTest::newRow("later draws untouched") << "6299"
-                                           << "6"
-                                           << "2" << 2;
+    // clang-format off
+    QTest::newRow("first pair already in order") << "91" << "9" << "1" << 2;
+    QTest::newRow("smaller on top drawn again") << "3781" << "8" << "1" << 4;
+    QTest::newRow("equal digits drawn again") << "552881" << "8" << "1" << 6;
+    QTest::newRow("zero under one is enough") << "10" << "1" << "0" << 2;
+    QTest::newRow("later draws untouched") << "6299" << "6" << "2" << 2;
+    // clang-format on
 }
 
 void TestTensPair::redrawsUntilGreater()
@@ -59,15 +51,11 @@ void TestTensPair::brokenGeneratorStillEnds_data()
     QTest::addColumn<QString>("minuend");
     QTest::addColumn<QString>("subtrahend");
 
-    QTest::newRow("always the same digit") << "55"
-                                           << "5"
-                                           << "4";
-    QTest::newRow("always zero") << "00"
-                                 << "1"
-                                 << "0";
-    QTest::newRow("always the smaller on top") << "37"
-                                               << "7"
-                                               << "3";
+    // clang-format off
+    QTest::newRow("always the same digit") << "55" << "5" << "4";
+    QTest::newRow("always zero") << "00" << "1" << "0";
+    QTest::newRow("always the smaller on top") << "37" << "7" << "3";
+    // clang-format on
 }
 
 void TestTensPair::brokenGeneratorStillEnds()

@@ -245,48 +245,22 @@ void TestForm6::parentTypedSteps_data()
     QTest::addColumn<QString>("row0After");
     QTest::addColumn<QString>("othersAfter");
 
-    QTest::newRow("7 and 3: one press") << "7"
-                                        << "3" << 1 << "8"
-                                        << "4";
-    QTest::newRow("7 and 3: two presses") << "7"
-                                          << "3" << 2 << "9"
-                                          << "5";
-    QTest::newRow("7 and 3: row 0 reaches 10") << "7"
-                                               << "3" << 3 << "1"
-                                               << "1";
-    QTest::newRow("12 gives 13 and wraps") << "12"
-                                           << "5" << 1 << "1"
-                                           << "1";
-    QTest::newRow("row 0 at 9 wraps every row") << "9"
-                                                << "2" << 1 << "1"
-                                                << "1";
-    QTest::newRow("only row 0 decides") << "2"
-                                        << "100" << 1 << "3"
-                                        << "101";
-    QTest::newRow("-5 gives -4, no wrap") << "-5"
-                                          << "-5" << 1 << "-4"
-                                          << "-4";
-    QTest::newRow("1.5 gives 2.5") << "1.5"
-                                   << "0.5" << 1 << "2.5"
-                                   << "1.5";
-    QTest::newRow("8.5 gives 9.5 and wraps") << "8.5"
-                                             << "1" << 1 << "1"
-                                             << "1";
-    QTest::newRow("blanks round a number are not empty") << " 7 "
-                                                         << "3 " << 1 << "8"
-                                                         << "4";
-    QTest::newRow("grouped thousands") << "3"
-                                       << "1,000" << 1 << "4"
-                                       << "1001";
-    QTest::newRow("hexadecimal") << "&H5"
-                                 << "&O7" << 1 << "6"
-                                 << "8";
-    QTest::newRow("exponent") << "5E-1"
-                              << "2E1" << 1 << "1.5"
-                              << "21";
-    QTest::newRow("0.1 steps without a rounding tail") << "0.1"
-                                                       << "0.2" << 1 << "1.1"
-                                                       << "1.2";
+    // clang-format off
+    QTest::newRow("7 and 3: one press") << "7" << "3" << 1 << "8" << "4";
+    QTest::newRow("7 and 3: two presses") << "7" << "3" << 2 << "9" << "5";
+    QTest::newRow("7 and 3: row 0 reaches 10") << "7" << "3" << 3 << "1" << "1";
+    QTest::newRow("12 gives 13 and wraps") << "12" << "5" << 1 << "1" << "1";
+    QTest::newRow("row 0 at 9 wraps every row") << "9" << "2" << 1 << "1" << "1";
+    QTest::newRow("only row 0 decides") << "2" << "100" << 1 << "3" << "101";
+    QTest::newRow("-5 gives -4, no wrap") << "-5" << "-5" << 1 << "-4" << "-4";
+    QTest::newRow("1.5 gives 2.5") << "1.5" << "0.5" << 1 << "2.5" << "1.5";
+    QTest::newRow("8.5 gives 9.5 and wraps") << "8.5" << "1" << 1 << "1" << "1";
+    QTest::newRow("blanks round a number are not empty") << " 7 " << "3 " << 1 << "8" << "4";
+    QTest::newRow("grouped thousands") << "3" << "1,000" << 1 << "4" << "1001";
+    QTest::newRow("hexadecimal") << "&H5" << "&O7" << 1 << "6" << "8";
+    QTest::newRow("exponent") << "5E-1" << "2E1" << 1 << "1.5" << "21";
+    QTest::newRow("0.1 steps without a rounding tail") << "0.1" << "0.2" << 1 << "1.1" << "1.2";
+    // clang-format on
 }
 
 void TestForm6::parentTypedSteps()
@@ -363,29 +337,25 @@ void TestForm6::hugeSteps_data()
     QTest::addColumn<QStringList>("row0After"); // after each press
     QTest::addColumn<QStringList>("row3After");
 
-    QTest::newRow("1E308 plus 1 is 1E+308")
-        << "2"
-        << "1E308" << QStringList {"3", "4"} << QStringList {"1E+308", "1E+308"};
-    QTest::newRow("1E308 in row 0 wraps") << "1E308"
-                                          << "2" << QStringList {"1"} << QStringList {"1"};
-    QTest::newRow("largest double rounds past the range")
-        << "2"
-        << "1.7976931348623157E308" << QStringList {"3", "4"}
-        << QStringList {"1.79769313486232E+308", infinity};
-    QTest::newRow("beyond the range is infinity")
-        << "2"
-        << "1E400" << QStringList {"3", "4"} << QStringList {infinity, infinity};
-    QTest::newRow("infinity in row 0 wraps") << "1E999"
-                                             << "2" << QStringList {"1"} << QStringList {"1"};
-    QTest::newRow("negative infinity in row 0 never wraps")
-        << "-1E400"
-        << "2" << QStringList {"-" + infinity, "-" + infinity} << QStringList {"3", "4"};
-    QTest::newRow("three hundred digits")
-        << "2" << repeated('9', 300) << QStringList {"3"} << QStringList {"1E+300"};
-    QTest::newRow("twenty thousand digits")
-        << "2" << repeated('7', 20000) << QStringList {"3"} << QStringList {infinity};
-    QTest::newRow("a tiny fraction") << "2"
-                                     << "1E-300" << QStringList {"3"} << QStringList {"1"};
+    // clang-format off
+    QTest::newRow("1E308 plus 1 is 1E+308") << "2" << "1E308" << QStringList {"3", "4"}
+        << QStringList {"1E+308", "1E+308"};
+    QTest::newRow("1E308 in row 0 wraps") << "1E308" << "2" << QStringList {"1"}
+        << QStringList {"1"};
+    QTest::newRow("largest double rounds past the range") << "2" << "1.7976931348623157E308"
+        << QStringList {"3", "4"} << QStringList {"1.79769313486232E+308", infinity};
+    QTest::newRow("beyond the range is infinity") << "2" << "1E400" << QStringList {"3", "4"}
+        << QStringList {infinity, infinity};
+    QTest::newRow("infinity in row 0 wraps") << "1E999" << "2" << QStringList {"1"}
+        << QStringList {"1"};
+    QTest::newRow("negative infinity in row 0 never wraps") << "-1E400" << "2"
+        << QStringList {"-" + infinity, "-" + infinity} << QStringList {"3", "4"};
+    QTest::newRow("three hundred digits") << "2" << repeated('9', 300) << QStringList {"3"}
+        << QStringList {"1E+300"};
+    QTest::newRow("twenty thousand digits") << "2" << repeated('7', 20000) << QStringList {"3"}
+        << QStringList {infinity};
+    QTest::newRow("a tiny fraction") << "2" << "1E-300" << QStringList {"3"} << QStringList {"1"};
+    // clang-format on
 }
 
 void TestForm6::hugeSteps()
@@ -444,103 +414,30 @@ void TestForm6::grading_data()
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("mark");
 
-    QTest::newRow("7×8=56") << "7"
-                            << "8"
-                            << "56"
-                            << "56"
-                            << "○";
-    QTest::newRow("leading zero") << "7"
-                                  << "8"
-                                  << "056"
-                                  << "56"
-                                  << "×";
-    QTest::newRow("leading blank") << "7"
-                                   << "8"
-                                   << " 56"
-                                   << "56"
-                                   << "×";
-    QTest::newRow("trailing blank") << "7"
-                                    << "8"
-                                    << "56 "
-                                    << "56"
-                                    << "×";
-    QTest::newRow("full-width digits") << "7"
-                                       << "8"
-                                       << "５６"
-                                       << "56"
-                                       << "×";
-    QTest::newRow("wrong product") << "7"
-                                   << "8"
-                                   << "54"
-                                   << "56"
-                                   << "×";
-    QTest::newRow("empty answer") << "7"
-                                  << "8"
-                                  << ""
-                                  << "56"
-                                  << "×";
-    QTest::newRow("2.5×4") << "2.5"
-                           << "4"
-                           << "10"
-                           << "10"
-                           << "○";
-    QTest::newRow("3abc counts as 3") << "3abc"
-                                      << "2"
-                                      << "6"
-                                      << "6"
-                                      << "○";
-    QTest::newRow("blank inside a") << "1 2"
-                                    << "3"
-                                    << "36"
-                                    << "36"
-                                    << "○";
-    QTest::newRow("negative") << "-3"
-                              << "4"
-                              << "-12"
-                              << "-12"
-                              << "○";
-    QTest::newRow("0.1×3 written as 0.3") << "0.1"
-                                          << "3"
-                                          << "0.3"
-                                          << "0.3"
-                                          << "○";
-    QTest::newRow("empty a reads 0") << ""
-                                     << "9"
-                                     << "0"
-                                     << "0"
-                                     << "○";
-    QTest::newRow("full-width a reads 0") << "７"
-                                          << "8"
-                                          << "56"
-                                          << "0"
-                                          << "×";
-    QTest::newRow("1E15 in exponent form") << "1E15"
-                                           << "1"
-                                           << "1000000000000000"
-                                           << "1E+15"
-                                           << "×";
-    QTest::newRow("1E200×1E200") << "1E200"
-                                 << "1E200"
-                                 << "" << infinity << "×";
-    QTest::newRow("-1E200×1E200") << "-1E200"
-                                  << "1E200"
-                                  << ""
-                                  << "-" + infinity << "×";
-    QTest::newRow("0×∞") << "0"
-                         << "1E400"
-                         << ""
-                         << "NaN"
-                         << "×";
-    QTest::newRow("three hundred digits") << repeated('9', 300) << "2"
-                                          << ""
-                                          << "2E+300"
-                                          << "×";
-    QTest::newRow("twenty thousand digits") << repeated('1', 20000) << "0"
-                                            << ""
-                                            << "NaN"
-                                            << "×";
-    QTest::newRow("hexadecimal of three hundred digits") << "&H" + repeated('F', 300) << "1"
-                                                         << "" << infinity << "×";
+    // clang-format off
+    QTest::newRow("7×8=56") << "7" << "8" << "56" << "56" << "○";
+    QTest::newRow("leading zero") << "7" << "8" << "056" << "56" << "×";
+    QTest::newRow("leading blank") << "7" << "8" << " 56" << "56" << "×";
+    QTest::newRow("trailing blank") << "7" << "8" << "56 " << "56" << "×";
+    QTest::newRow("full-width digits") << "7" << "8" << "５６" << "56" << "×";
+    QTest::newRow("wrong product") << "7" << "8" << "54" << "56" << "×";
+    QTest::newRow("empty answer") << "7" << "8" << "" << "56" << "×";
+    QTest::newRow("2.5×4") << "2.5" << "4" << "10" << "10" << "○";
+    QTest::newRow("3abc counts as 3") << "3abc" << "2" << "6" << "6" << "○";
+    QTest::newRow("blank inside a") << "1 2" << "3" << "36" << "36" << "○";
+    QTest::newRow("negative") << "-3" << "4" << "-12" << "-12" << "○";
+    QTest::newRow("0.1×3 written as 0.3") << "0.1" << "3" << "0.3" << "0.3" << "○";
+    QTest::newRow("empty a reads 0") << "" << "9" << "0" << "0" << "○";
+    QTest::newRow("full-width a reads 0") << "７" << "8" << "56" << "0" << "×";
+    QTest::newRow("1E15 in exponent form") << "1E15" << "1" << "1000000000000000" << "1E+15" << "×";
+    QTest::newRow("1E200×1E200") << "1E200" << "1E200" << "" << infinity << "×";
+    QTest::newRow("-1E200×1E200") << "-1E200" << "1E200" << "" << "-" + infinity << "×";
+    QTest::newRow("0×∞") << "0" << "1E400" << "" << "NaN" << "×";
+    QTest::newRow("three hundred digits") << repeated('9', 300) << "2" << "" << "2E+300" << "×";
+    QTest::newRow("twenty thousand digits") << repeated('1', 20000) << "0" << "" << "NaN" << "×";
+    QTest::newRow("hexadecimal of three hundred digits") << "&H" + repeated('F', 300) << "1" << ""
+        << infinity << "×";
+    // clang-format on
 }
 
 void TestForm6::grading()

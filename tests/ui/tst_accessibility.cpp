@@ -580,18 +580,16 @@ void TestAccessibility::gradingIsHeard_data()
     QTest::addColumn<QString>("oneWrong");
 
     // An empty column screen grades as all right: every result is 0.
+    // clang-format off
     QTest::newRow("addition") << QByteArray("Form3") << QByteArray("Text14")
-                              << "6もんちゅう 6もん せいかい"
-                              << "6もんちゅう 5もん せいかい。2もんめ まちがい";
+        << "6もんちゅう 6もん せいかい" << "6もんちゅう 5もん せいかい。2もんめ まちがい";
     QTest::newRow("subtraction") << QByteArray("Form2") << QByteArray("Text24")
-                                 << "6もんちゅう 6もん せいかい"
-                                 << "6もんちゅう 5もん せいかい。6もんめ まちがい";
-    QTest::newRow("multiplication")
-        << QByteArray("Form1") << QByteArray("Text30") << "6こちゅう 6こ せいかい"
-        << "6こちゅう 5こ せいかい。2もんめ 2だんめ まちがい";
+        << "6もんちゅう 6もん せいかい" << "6もんちゅう 5もん せいかい。6もんめ まちがい";
+    QTest::newRow("multiplication") << QByteArray("Form1") << QByteArray("Text30")
+        << "6こちゅう 6こ せいかい" << "6こちゅう 5こ せいかい。2もんめ 2だんめ まちがい";
     QTest::newRow("times table") << QByteArray("Form6") << QByteArray("Text3(3)")
-                                 << "9もんちゅう 9もん せいかい"
-                                 << "9もんちゅう 8もん せいかい。4ぎょうめ まちがい";
+        << "9もんちゅう 9もん せいかい" << "9もんちゅう 8もん せいかい。4ぎょうめ まちがい";
+    // clang-format on
 }
 
 // The summary becomes the description of the control that has the focus, which Orca speaks;

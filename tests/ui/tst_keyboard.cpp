@@ -112,14 +112,12 @@ void TestKeyboard::opensReadyForTyping_data()
     QTest::addColumn<QString>("first"); // where typing goes at once: the register's cell
     QTest::addColumn<QString>("next"); // where Tab goes from there: on through the problems
 
-    QTest::newRow("Form3") << Screen::Form3 << "Form3/Text6"
-                           << "Form3/Text1(1)";
-    QTest::newRow("Form2") << Screen::Form2 << "Form2/Text7"
-                           << "Form2/Text1(1)";
-    QTest::newRow("Form1") << Screen::Form1 << "Form1/Text17"
-                           << "Form1/Text18";
-    QTest::newRow("Form6") << Screen::Form6 << "Form6/Text3(0)"
-                           << "Form6/Text1(1)";
+    // clang-format off
+    QTest::newRow("Form3") << Screen::Form3 << "Form3/Text6" << "Form3/Text1(1)";
+    QTest::newRow("Form2") << Screen::Form2 << "Form2/Text7" << "Form2/Text1(1)";
+    QTest::newRow("Form1") << Screen::Form1 << "Form1/Text17" << "Form1/Text18";
+    QTest::newRow("Form6") << Screen::Form6 << "Form6/Text3(0)" << "Form6/Text1(1)";
+    // clang-format on
 }
 
 void TestKeyboard::opensReadyForTyping()
@@ -147,16 +145,13 @@ void TestKeyboard::timerLeavesTheFocus_data()
     QTest::addColumn<QString>("button"); // pressed to bring the timer back; none: a move to Form3
     QTest::addColumn<QString>("focus"); // where the keyboard is afterwards
 
-    QTest::newRow("じかん on Form3") << Screen::Form3 << "Command16"
-                                     << "Form3/Command16";
-    QTest::newRow("じかん on Form2") << Screen::Form2 << "Command16"
-                                     << "Form2/Command16";
-    QTest::newRow("じかん on Form1") << Screen::Form1 << "Command16"
-                                     << "Form1/Command16";
-    QTest::newRow("じかん on Form6") << Screen::Form6 << "Command16"
-                                     << "Form6/Command16";
-    QTest::newRow("たし算に行く from Form2") << Screen::Form2 << "Command6"
-                                             << "Form3/Text6";
+    // clang-format off
+    QTest::newRow("じかん on Form3") << Screen::Form3 << "Command16" << "Form3/Command16";
+    QTest::newRow("じかん on Form2") << Screen::Form2 << "Command16" << "Form2/Command16";
+    QTest::newRow("じかん on Form1") << Screen::Form1 << "Command16" << "Form1/Command16";
+    QTest::newRow("じかん on Form6") << Screen::Form6 << "Command16" << "Form6/Command16";
+    QTest::newRow("たし算に行く from Form2") << Screen::Form2 << "Command6" << "Form3/Text6";
+    // clang-format on
 }
 
 void TestKeyboard::timerLeavesTheFocus()
@@ -290,42 +285,23 @@ void TestKeyboard::wholeCharacters_data()
     const QString flag = QStringLiteral("🇯🇵");
     const QString ga = QStringLiteral("か\u3099"); // が with a combining sound mark
 
-    QTest::newRow("typed emoji") << "typed"
-                                 << "" << 0 << smile << smile;
-    QTest::newRow("typed emoji into a full cell") << "typed"
-                                                  << "3" << 1 << smile << "3";
-    QTest::newRow("typed before the digit") << "typed"
-                                            << "3" << 0 << "5"
-                                            << "3";
-    QTest::newRow("typed over the selection") << "typed"
-                                              << "3" << -1 << "5"
-                                              << "5";
-    QTest::newRow("committed two digits") << "committed"
-                                          << "" << 0 << "55"
-                                          << "5";
-    QTest::newRow("committed emoji and digit") << "committed"
-                                               << "" << 0 << smile + "1" << smile;
-    QTest::newRow("committed kana with sound mark") << "committed"
-                                                    << "" << 0 << ga << ga;
+    // clang-format off
+    QTest::newRow("typed emoji") << "typed" << "" << 0 << smile << smile;
+    QTest::newRow("typed emoji into a full cell") << "typed" << "3" << 1 << smile << "3";
+    QTest::newRow("typed before the digit") << "typed" << "3" << 0 << "5" << "3";
+    QTest::newRow("typed over the selection") << "typed" << "3" << -1 << "5" << "5";
+    QTest::newRow("committed two digits") << "committed" << "" << 0 << "55" << "5";
+    QTest::newRow("committed emoji and digit") << "committed" << "" << 0 << smile + "1" << smile;
+    QTest::newRow("committed kana with sound mark") << "committed" << "" << 0 << ga << ga;
     QTest::newRow("committed into a full cell") << "committed" << smile << 2 << "7" << smile;
-    QTest::newRow("pasted two emoji") << "pasted"
-                                      << "" << 0 << smile + smile << smile;
-    QTest::newRow("pasted flag") << "pasted"
-                                 << "" << 0 << flag + "!" << flag;
-    QTest::newRow("pasted over the selection") << "pasted"
-                                               << "3" << -1 << "12"
-                                               << "1";
-    QTest::newRow("pasted into a full cell") << "pasted"
-                                             << "3" << 1 << "4"
-                                             << "3";
-    QTest::newRow("set emoji and digit") << "set"
-                                         << "" << 0 << smile + "2" << smile;
-    QTest::newRow("set over a digit") << "set"
-                                      << "3" << 1 << "43"
-                                      << "4";
-    QTest::newRow("set full-width digits") << "set"
-                                           << "" << 0 << "１２"
-                                           << "１";
+    QTest::newRow("pasted two emoji") << "pasted" << "" << 0 << smile + smile << smile;
+    QTest::newRow("pasted flag") << "pasted" << "" << 0 << flag + "!" << flag;
+    QTest::newRow("pasted over the selection") << "pasted" << "3" << -1 << "12" << "1";
+    QTest::newRow("pasted into a full cell") << "pasted" << "3" << 1 << "4" << "3";
+    QTest::newRow("set emoji and digit") << "set" << "" << 0 << smile + "2" << smile;
+    QTest::newRow("set over a digit") << "set" << "3" << 1 << "43" << "4";
+    QTest::newRow("set full-width digits") << "set" << "" << 0 << "１２" << "１";
+    // clang-format on
 }
 
 void TestKeyboard::wholeCharacters()
