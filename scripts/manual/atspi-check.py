@@ -2,7 +2,7 @@
 """Prints what a screen reader finds of the running program over AT-SPI: every object with
 its role, name, description and whether it is showing; then presses "さいてんする" through
 its accessible action, as a switch user would, and prints the name changes heard (the marks,
-and the timer's clocks ticking). Run by scripts/atspi-check.sh."""
+and the timer's clocks ticking). Run by scripts/manual/atspi-check.sh."""
 import sys
 import time
 

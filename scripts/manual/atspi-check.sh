@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# What a screen reader sees of the program: starts it under Xvfb on a private D-Bus session with
-# the accessibility bus running, and prints the accessible tree and the name changes it hears.
-# A manual check, not part of CI: it needs at-spi2-core, python3-pyatspi and xvfb.
-#   scripts/atspi-check.sh [DISPLAY-NUMBER]   (default: the first free one)
+# scripts/manual/atspi-check.sh [:DISPLAY]                         (by hand, not in CI)
+# Shows: what a screen reader sees of the program. Starts it under Xvfb on a private D-Bus
+#   session with the accessibility bus running, and prints the accessible tree and the name
+#   changes it hears on a grading.
+# Needs: at-spi2-core, python3-pyatspi, xvfb (installed if missing); its own Xvfb on :DISPLAY
+#   (default :76).
+# Takes: about 5 s.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/lib/display.sh
+pick_display "${1:-}" 76
+. scripts/lib/packages.sh
+install_missing at-spi2-core python3-pyatspi xvfb xauth
 cmake --build build --target piyomaru >/dev/null
-server=(-a)
-[ $# -eq 0 ] || server=(-n "$1")
-exec xvfb-run "${server[@]}" -s "-screen 0 1600x1200x24" dbus-run-session -- bash -c '
+exec xvfb-run -n "$display_number" -s "-screen 0 1600x1200x24" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     bus=$!
     sleep 1

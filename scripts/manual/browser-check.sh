@@ -1,32 +1,27 @@
 #!/usr/bin/env bash
-# The homepage browser on a real X11 desktop: starts Xvfb with xfwm4, its focus-stealing
-# prevention switched on, runs the program, presses "ホームページへ" with the mouse (twice, with a
-# click on the drill screen in between) and reports for each browser window what the title bar is
-# told while the caption is still empty and once the page is shown, and whether the new window is
-# the active one on top of the stack. It then types addresses with the keyboard, ended by Return
-# and by the keypad's Enter, and lists every title the helper writes on its windows, from the
-# first, under xtrace on the next display number. A manual check, not part of CI.
-#   scripts/browser-check.sh [DISPLAY-NUMBER]   (default 83; 84 is then taken too)
+# scripts/manual/browser-check.sh [:DISPLAY]                       (by hand, not in CI)
+# Shows: the homepage browser on a real X11 desktop. Starts Xvfb with xfwm4, its focus-stealing
+#   prevention switched on, runs the program, presses "ホームページへ" with the mouse (twice, with
+#   a click on the drill screen in between) and reports for each browser window what the title
+#   bar is told while the caption is still empty and once the page is shown, and whether the new
+#   window is the active one on top of the stack. It then types addresses with the keyboard,
+#   ended by Return and by the keypad's Enter, and lists every title the helper writes on its
+#   windows, from the first, under xtrace on the display after :DISPLAY.
+# Needs: xvfb, xfwm4, xfconf, xdotool, x11-utils, dbus, xtrace (installed if missing); its own
+#   Xvfb on :DISPLAY and the display after it (default :83 and :84).
+# Takes: about 20 s.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-display=":${1:-83}"
-
+. scripts/lib/display.sh
+pick_display "${1:-}" 83
+. scripts/lib/xfwm4.sh
 . scripts/lib/packages.sh
 install_missing xvfb xfwm4 xfconf xdotool x11-utils dbus xtrace
 cmake --build build --target piyomaru piyomaru-browser >/dev/null
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$work/xfce4/xfconf/xfce-perchannel-xml"
-cat >"$work/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfwm4" version="1.0">
-  <property name="general" type="empty">
-    <property name="prevent_focus_stealing" type="bool" value="true"/>
-    <property name="use_compositing" type="bool" value="false"/>
-  </property>
-</channel>
-EOF
+xfwm4_settings "$work"
 
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
 for _ in $(seq 50); do xprop -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# What real window managers make of the program's windows: starts Xvfb with openbox (display
-# :73, or DISPLAY_BASE), then with xfwm4 and its focus-stealing prevention on (the display after
-# it), runs the program on each and reports, for the start screen and the timer, the title-bar
-# buttons the window manager offers (its _NET_WM_ALLOWED_ACTIONS, next to the Motif hints the
-# program sets), where the frame stands, what minimise, maximise, full screen, close and Alt+F4
-# do, and whether a browser window opened by a second press of "ホームページへ" is the active
-# window.
-# A by-hand check, not in CI; installs openbox, xfwm4, xdotool, wmctrl and x11-utils if missing.
-#   scripts/desktop-check.sh [openbox|xfwm4]...
+# scripts/manual/desktop-check.sh [:DISPLAY] [openbox|xfwm4]...   (by hand, not in CI)
+# Shows: what real window managers make of the program's windows. Starts Xvfb with openbox on
+#   :DISPLAY, then with xfwm4 and its focus-stealing prevention on on the display after it, runs
+#   the program on each and reports, for the start screen and the timer, the title-bar buttons
+#   the window manager offers (its _NET_WM_ALLOWED_ACTIONS, next to the Motif hints the program
+#   sets), where the frame stands, what minimise, maximise, full screen, close and Alt+F4 do, and
+#   whether a browser window opened by a second press of "ホームページへ" is the active window.
+#   The window managers named run in that order; both by default.
+# Needs: xvfb, openbox, xfwm4, xfconf, dbus-x11, xdotool, wmctrl, x11-utils, imagemagick
+#   (installed if missing); its own Xvfb on :DISPLAY and the display after it (default :73, :74).
+# Takes: about 1 minute for both window managers.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/lib/display.sh
+if [[ ${1:-} == :* ]]; then
+    pick_display "$1" 73
+    shift
+else
+    pick_display "" 73
+fi
+. scripts/lib/xfwm4.sh
 
 needed=(xvfb openbox xfwm4 xfconf dbus-x11 xdotool wmctrl x11-utils imagemagick)
 . scripts/lib/packages.sh
@@ -176,15 +186,7 @@ check_wm() {
             # xfwm4 reads its settings from xfconfd on the session bus, which keeps them in
             # a settings folder of the check's own.
             export XDG_CONFIG_HOME=$work
-            mkdir -p "$work/xfce4/xfconf/xfce-perchannel-xml"
-            cat >"$work/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfwm4" version="1.0">
-  <property name="general" type="empty">
-    <property name="prevent_focus_stealing" type="bool" value="true"/>
-  </property>
-</channel>
-EOF
+            xfwm4_settings "$work"
             eval "$(dbus-launch --sh-syntax)"
             started+=("$DBUS_SESSION_BUS_PID")
             xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 &
@@ -299,7 +301,7 @@ EOF
     wait $xvfb 2>/dev/null || true
 }
 
-base=${DISPLAY_BASE:-73}
+base=$display_number
 wms=("$@")
 [ ${#wms[@]} -gt 0 ] || wms=(openbox xfwm4)
 for wm in "${wms[@]}"; do

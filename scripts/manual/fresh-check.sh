@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# What a newcomer's machine makes of the project: a minimal Debian 12 (debootstrap
-# --variant=minbase, with git and nothing else) clones the project from REPO (default: this
-# one) and runs the README's test command, scripts/test.sh, as root inside it. Prints the time
-# that took. A by-hand check, not in CI: it needs root, debootstrap and Debian's archive.
-#   scripts/fresh-check.sh [REPO] [BRANCH]     (KEEP=1 keeps the chroot in $ROOT)
+# scripts/manual/fresh-check.sh [REPO] [BRANCH]                    (by hand, not in CI)
+# Shows: what a newcomer's machine makes of the project. A minimal Debian 12 (debootstrap
+#   --variant=minbase, with git and nothing else) clones the project from REPO (default: this
+#   one) at BRANCH (default: the one checked out) and runs the README's test command,
+#   scripts/test.sh, as root inside it. Prints the time that took. KEEP=1 keeps the chroot in
+#   $ROOT; MIRROR names another Debian archive.
+# Needs: root, debootstrap (installed if missing), Debian's archive; no display.
+# Takes: about 15 minutes (debootstrap, the set-up's packages, then the test command).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(cd "${1:-.}" && pwd)

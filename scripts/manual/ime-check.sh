@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# What the real Japanese input methods do to the drill screen's cells: by hand, not in CI.
-# For ibus with mozc and for fcitx5 with mozc in turn, on a private Xvfb display (:71, :72) with
-# its own D-Bus session and window manager: switches the input method to hiragana, shows the
-# addition screen beside a plain QLineEdit (tools/imeprobe), types into both with xdotool, presses
-# "さいてんする", and prints every field's code points and the marks. mozc refuses to run as
-# root, so as root the check runs as the unprivileged user piyomaru-ime (created if missing).
+# scripts/manual/ime-check.sh [:DISPLAY]                           (by hand, not in CI)
+# Shows: what the real Japanese input methods do to the drill screen's cells. For ibus with mozc
+#   on :DISPLAY and for fcitx5 with mozc on the display after it, each with its own D-Bus session
+#   and window manager: switches the input method to hiragana, shows the addition screen beside
+#   a plain QLineEdit (tools/imeprobe), types into both with xdotool, presses "さいてんする", and
+#   prints every field's code points and the marks. mozc refuses to run as root, so as root the
+#   check runs as the unprivileged user piyomaru-ime (created if missing).
+# Needs: xvfb, xdotool, dbus-x11, openbox, ibus-mozc, fcitx5-mozc, fcitx5-frontend-qt6
+#   (installed if missing); its own Xvfb on :DISPLAY and the display after it (default :71, :72).
+# Takes: about 1 minute.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/lib/display.sh
+pick_display "${1:-}" 71
 
 packages=(xvfb xdotool dbus dbus-x11 openbox ibus ibus-mozc mozc-server
           fcitx5 fcitx5-mozc fcitx5-frontend-qt6)
@@ -121,7 +127,7 @@ run() {
 }
 
 status=0
-for im_display in ibus:71 fcitx5:72; do
+for im_display in "ibus:$display_number" "fcitx5:$((display_number + 1))"; do
     im=${im_display%:*}
     display=${im_display#*:}
     echo "== $im with mozc, hiragana, on :$display"

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Drives the program as a child with Orca would and prints what Orca said at each step, from
-its debug log. Run by scripts/orca-check.sh inside a private D-Bus session on a private X
+its debug log. Run by scripts/manual/orca-check.sh inside a private D-Bus session on a private X
 display; arguments: the program and a scratch folder."""
 import atexit
 import os

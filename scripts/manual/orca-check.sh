@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# What a child hears with a real screen reader: starts Orca, speech-dispatcher and espeak-ng with
-# the program on a private X display and D-Bus session, as an unprivileged user (Orca's helpers
-# refuse to run as root on some set-ups, and a child's desktop never runs as root), drives one
-# addition round and one times-table round with xdotool, and prints the lines Orca spoke, taken
-# from its debug log. A manual check, not part of CI; it installs what it needs.
-#   scripts/orca-check.sh [DISPLAY-NUMBER]   (default 150)
-# With ORCA_CHECK_LOG=FILE, Orca's whole debug log is kept there.
+# scripts/manual/orca-check.sh [:DISPLAY]                          (by hand, not in CI)
+# Shows: what a child hears with a real screen reader. Starts Orca, speech-dispatcher and
+#   espeak-ng with the program on a private X display and D-Bus session, as an unprivileged user
+#   (Orca's helpers refuse to run as root on some set-ups, and a child's desktop never runs as
+#   root), drives one addition round and one times-table round with xdotool, and prints the
+#   lines Orca spoke, taken from its debug log. With ORCA_CHECK_LOG=FILE, Orca's whole debug log
+#   is kept there.
+# Needs: orca, speech-dispatcher, espeak-ng, xdotool, xvfb, openbox, at-spi2-core (installed if
+#   missing), the ja_JP.UTF-8 locale (made if missing), the user piyomaru-orca (created); its
+#   own Xvfb on :DISPLAY (default :150).
+# Takes: about 2 minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 project=$(pwd)
@@ -27,9 +31,10 @@ trap '[ -z "$keep" ] || cp "$work/orca.log" "$keep" 2>/dev/null; "${sudo[@]}" rm
 chmod 755 "$work"
 "${sudo[@]}" chown "$user" "$work"
 
-display=${1:-150}
-if [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; then
-    echo "display :$display is in use; give another number" >&2
+. scripts/lib/display.sh
+pick_display "${1:-}" 150
+if ! display_free "$display_number"; then
+    echo "display $display is in use; give another one" >&2
     exit 1
 fi
 
@@ -39,7 +44,7 @@ as_user=(runuser -u "$user" --)
 # A fresh home each time: no settings of an earlier run for Orca or speech-dispatcher.
 "${as_user[@]}" mkdir "$work/home"
 "${as_user[@]}" env -i HOME="$work/home" PATH=/usr/bin:/bin LANG=ja_JP.UTF-8 \
-    DISPLAY=":$display" PROJECT="$project" WORK="$work" \
+    DISPLAY="$display" PROJECT="$project" WORK="$work" \
     bash -c '
     set -u
     Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &

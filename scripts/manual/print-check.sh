@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Printing as a parent meets it, with the real dialogs the tests replace: on a private X display
-# the program is started, Ctrl+P pressed before any problem is set (the message), then after
-# "2桁+2桁" (the print dialog of the printer module, with its 「こたえ」 tab, cancelled), and the
-# background's right-click menu opened. Prints which windows appeared and leaves pictures in
-# build/print-check/. A manual check, not part of CI:  scripts/print-check.sh [DISPLAY]
+# scripts/manual/print-check.sh [:DISPLAY]                         (by hand, not in CI)
+# Shows: printing as a parent meets it, with the real dialogs the tests replace. The program is
+#   started, Ctrl+P pressed before any problem is set (the message), then after "2桁+2桁" (the
+#   print dialog of the printer module, with its 「こたえ」 tab, cancelled), and the background's
+#   right-click menu opened. Prints which windows appeared and leaves pictures in
+#   build/print-check/.
+# Needs: xvfb, xdotool, imagemagick (installed if missing); its own Xvfb on :DISPLAY (default :81).
+# Takes: about 15 s.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-display=${1:-:81}
+. scripts/lib/display.sh
+pick_display "${1:-}" 81
 . scripts/lib/packages.sh
 install_missing xvfb xdotool imagemagick
 cmake --build build --target piyomaru >/dev/null
