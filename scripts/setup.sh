@@ -8,8 +8,9 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           qt6-webengine-dev qt6-webengine-dev-tools
           # the platform's native interface, through which both programs reach X11's user time
           qt6-base-private-dev
-          # the title bars' hints, written through Qt's own X11 connection
-          libxcb1-dev
+          # the title bars' hints, written through Qt's own X11 connection, and RandR's
+          # primary monitor
+          libxcb1-dev libxcb-randr0-dev
           # the windows' icon is drawn from its SVG at run time
           libqt6svg6
           fonts-ipafont-gothic fonts-noto-cjk

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/netwmstate.h"
 #include "ui/twips.h"
 #include "ui/window.h"
 
@@ -51,7 +52,10 @@ Form5::Form5(Clock clock, QWidget *parent)
     // drill screen, and showing it must not take the focus away.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    move(Twips::point(1755, 2145));
+    Window::placeAtDesign(this, Twips::point(1755, 2145));
+    // Shown without taking the focus, KWin flags it as wanting the user; the task bar would
+    // keep it highlighted.
+    NetWmState::refuse(this, NetWmState::DemandsAttention);
     buildControls(this, m_controls, form5Controls);
     m_ticker.setObjectName(QStringLiteral("Timer1"));
     connect(&m_ticker, &QTimer::timeout, this, &Form5::tick);

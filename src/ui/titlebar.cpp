@@ -23,6 +23,8 @@ enum : quint32 {
     decorationTitle = 1 << 3,
 };
 
+constexpr char unframedProperty[] = "_piyomaru_unframed";
+
 void writeHints(QWidget *window)
 {
     // The offscreen platform answers as an X11 application too, without a connection.
@@ -39,8 +41,10 @@ void writeHints(QWidget *window)
         return;
     // The functions stay those Qt asks for; the decorations are named, so that no button or
     // menu is left to the window manager's taste.
-    const std::array<quint32, 5> hints {hasFunctions | hasDecorations,
-        functionMove | functionResize, decorationBorder | decorationTitle, 0, 0};
+    const quint32 decorations
+        = window->property(unframedProperty).toBool() ? 0 : decorationBorder | decorationTitle;
+    const std::array<quint32, 5> hints {
+        hasFunctions | hasDecorations, functionMove | functionResize, decorations, 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
         atom->atom, atom->atom, 32, hints.size(), hints.data());
     xcb_flush(connection);
@@ -76,6 +80,14 @@ private:
 void askForCaptionOnly(QWidget *window)
 {
     new CaptionOnly(window);
+}
+
+void setFramed(QWidget *window, bool framed)
+{
+    if (window->property(unframedProperty).toBool() == !framed)
+        return;
+    window->setProperty(unframedProperty, !framed);
+    writeHints(window);
 }
 
 } // namespace TitleBar

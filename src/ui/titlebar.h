@@ -9,5 +9,8 @@ namespace TitleBar {
 // window manager, and some then draw a window menu (xfwm4) or a maximise and a close button
 // (weston's, for X11 windows) all the same. Elsewhere (Wayland, offscreen) it does nothing.
 void askForCaptionOnly(QWidget *window);
+// Asks for no frame at all around such a window (`framed` false), or for the caption-only
+// title bar again: a window whose frame does not fit the screen fits without it.
+void setFramed(QWidget *window, bool framed);
 
 } // namespace TitleBar

@@ -1,12 +1,23 @@
 #include "ui/window.h"
 
+#include "ui/netwmstate.h"
+#include "ui/placement.h"
+#include "ui/titlebar.h"
+
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <optional>
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
 
 namespace Window {
 
@@ -16,26 +27,97 @@ namespace {
 // same decoration, so after the first one each screen is mapped where it stays.
 QMargins s_knownFrame;
 
-QPoint centredFramePosition(const QWidget *window, const QMargins &frame)
+// The output X11's RandR calls primary; empty where it calls none primary, or off X11. Qt then
+// takes the first monitor for its primary screen, which may be a television switched off.
+QString x11PrimaryOutput()
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return window->pos();
-    QRect rect(QPoint(), window->size().grownBy(frame));
-    rect.moveCenter(screen->availableGeometry().center());
-    return rect.topLeft();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_randr_get_output_primary_reply_t *primary = xcb_randr_get_output_primary_reply(
+        connection, xcb_randr_get_output_primary(connection, root), nullptr);
+    QString name;
+    if (primary && primary->output != XCB_NONE) {
+        xcb_randr_get_output_info_reply_t *info = xcb_randr_get_output_info_reply(connection,
+            xcb_randr_get_output_info(connection, primary->output, XCB_CURRENT_TIME), nullptr);
+        if (info) {
+            name = QString::fromUtf8(
+                reinterpret_cast<const char *>(xcb_randr_get_output_info_name(info)),
+                xcb_randr_get_output_info_name_length(info));
+            std::free(info);
+        }
+    }
+    std::free(primary);
+    return name;
 }
 
-// Centres the frame again on the window's first exposure: by then the window manager has
-// reparented the window into its frame and published the frame's extents.
-class FrameCentring : public QObject
+struct Monitors
+{
+    QList<QScreen *> screens;
+    QList<Placement::Monitor> rects;
+
+    QScreen *screen(qsizetype index) const { return index >= 0 ? screens[index] : nullptr; }
+};
+
+Monitors monitors()
+{
+    Monitors found;
+    found.screens = QGuiApplication::screens();
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const QString primary = x11 ? x11PrimaryOutput() : QString();
+    for (QScreen *screen : std::as_const(found.screens)) {
+        const bool isPrimary = x11 ? !primary.isEmpty() && screen->name() == primary
+                                   : screen == QGuiApplication::primaryScreen();
+        found.rects.append({screen->geometry(), screen->availableGeometry(), isPrimary});
+    }
+    return found;
+}
+
+constexpr Qt::WindowStates notInTheDesign
+    = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+bool framed(const QWindow *window)
+{
+    return window->frameMargins() != QMargins();
+}
+
+// Keeps a window without a control box where it belongs: its frame at the place it is given
+// (once the window manager has framed it, after every show), at its design size, and back
+// where it rested after a state the design does not have.
+class Keeper : public QObject
 {
 public:
-    explicit FrameCentring(QWidget *widget)
-        : QObject(widget)
-        , m_widget(widget)
+    // The frame's top-left corner for the frame the window manager has given the window.
+    using Target = std::function<QPoint(const QMargins &frame)>;
+
+    static Keeper *of(QWidget *widget)
     {
-        widget->installEventFilter(this);
+        auto *keeper = widget->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly);
+        return keeper ? static_cast<Keeper *>(keeper) : new Keeper(widget);
+    }
+
+    // Places the frame by `target` now, and again whenever the window manager has put it
+    // elsewhere, until it has stood there for a moment.
+    void settle(Target target)
+    {
+        m_target = std::move(target);
+        m_corrections = 0;
+        m_release.stop();
+        if (QWindow *window = m_widget->windowHandle(); window && window->isExposed())
+            check(window);
+        else
+            m_widget->move(m_target(s_knownFrame));
+    }
+
+    // Back to where the window last rested, as the window manager may not bring it there.
+    void settleWhereItRested()
+    {
+        if (m_rest)
+            settle([rest = *m_rest](const QMargins &) { return rest; });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -43,88 +125,159 @@ public:
         QWindow *window = m_widget->windowHandle();
         if (watched == m_widget) {
             // The native window exists from the show event on.
-            if (event->type() == QEvent::Show && window) {
-                m_widget->removeEventFilter(this);
+            if (event->type() == QEvent::Show && window && window != m_window) {
+                m_window = window;
                 window->installEventFilter(this);
+            } else if (event->type() == QEvent::Resize) {
+                restoreDesignSizeLater();
             }
             return false;
         }
-        if (watched != window || event->type() != QEvent::Expose || !window->isExposed())
+        if (watched != window || !window->isExposed() || !m_widget->isVisible())
             return false;
-        window->removeEventFilter(this);
-        const QMargins frame = window->frameMargins();
-        if (frame != s_knownFrame) {
-            s_knownFrame = frame;
-            window->setFramePosition(centredFramePosition(m_widget, frame));
+        // A window stretched out of its size is first brought back to it.
+        if ((event->type() == QEvent::Expose || event->type() == QEvent::Move) && atRest()) {
+            if (m_target)
+                check(window);
+            else if (event->type() == QEvent::Move)
+                m_rest = window->framePosition();
         }
-        deleteLater();
         return false;
     }
 
 private:
-    QWidget *m_widget;
-};
-
-constexpr Qt::WindowStates notInTheDesign
-    = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-
-class DesignSize : public QObject
-{
-public:
-    explicit DesignSize(QWidget *widget)
+    explicit Keeper(QWidget *widget)
         : QObject(widget)
         , m_widget(widget)
     {
+        setObjectName(name());
         widget->installEventFilter(this);
+        m_release.setSingleShot(true);
+        m_release.setInterval(releaseMs);
+        connect(&m_release, &QTimer::timeout, this, [this] { m_target = {}; });
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    static QString name() { return QStringLiteral("_piyomaru_keeper"); }
+
+    bool atRest() const
     {
-        if (watched != m_widget || !m_widget->isVisible() || !m_widget->windowHandle())
-            return false;
-        const QSize design = m_widget->minimumSize();
-        const bool atDesignSize = m_widget->size() == design;
-        if ((event->type() == QEvent::Show || event->type() == QEvent::Move) && atDesignSize) {
-            m_framePosition = m_widget->windowHandle()->framePosition();
-        } else if (event->type() == QEvent::Resize && !atDesignSize
-            && design == m_widget->maximumSize() && !(m_widget->windowState() & notInTheDesign)) {
-            // A state the window manager announces is taken back by keepNormalState.
-            QMetaObject::invokeMethod(this, &DesignSize::restore, Qt::QueuedConnection);
-        }
-        return false;
+        return m_widget->size() == m_widget->minimumSize()
+            && !(m_widget->windowState() & notInTheDesign);
     }
 
-private:
-    void restore()
+    void check(QWindow *window)
     {
-        QWindow *window = m_widget->windowHandle();
-        if (!window || m_widget->size() == m_widget->minimumSize())
+        const QMargins frame = window->frameMargins();
+        if (framed(window))
+            s_knownFrame = frame;
+        const QPoint wanted = m_target(frame);
+        if ((window->framePosition() - wanted).manhattanLength() <= 1) {
+            m_rest = wanted;
+            // The window manager may still be placing it (KWin moves a window after it has
+            // shown it): it stays watched for a moment.
+            if (!m_release.isActive())
+                m_release.start();
             return;
-        m_widget->resize(m_widget->minimumSize());
-        if (m_framePosition)
-            window->setFramePosition(*m_framePosition);
+        }
+        if (++m_corrections > maxCorrections) {
+            m_target = {};
+            return;
+        }
+        window->setFramePosition(wanted);
     }
+
+    // Some window managers maximise a fixed-size window when asked (weston's, for X11
+    // windows) without telling the new state; the window then takes its size back and returns
+    // to where it stood. A state the window manager announces is taken back by
+    // keepNormalState.
+    void restoreDesignSizeLater()
+    {
+        const QSize design = m_widget->minimumSize();
+        if (!m_widget->isVisible() || !m_widget->windowHandle() || m_widget->size() == design
+            || design != m_widget->maximumSize() || m_widget->windowState() & notInTheDesign)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_widget->windowHandle() || m_widget->size() == m_widget->minimumSize())
+                    return;
+                m_widget->resize(m_widget->minimumSize());
+                settleWhereItRested();
+            },
+            Qt::QueuedConnection);
+    }
+
+    static constexpr int releaseMs = 600;
+    // A window manager that keeps the window elsewhere (a tiling one) wins after a few tries.
+    static constexpr int maxCorrections = 4;
 
     QWidget *m_widget;
-    std::optional<QPoint> m_framePosition;
+    QWindow *m_window = nullptr;
+    Target m_target;
+    int m_corrections = 0;
+    QTimer m_release;
+    std::optional<QPoint> m_rest;
 };
+
+QString screenName(const QWidget *window)
+{
+    const QString title = window->windowTitle();
+    return title.isEmpty() ? window->objectName() : title;
+}
 
 } // namespace
 
 void centreOnScreen(QWidget *window)
 {
-    // Placed before the native window exists, the position is the frame's: Qt asks the window
-    // manager for north-west gravity, so the frame's corner lands on it.
-    window->move(centredFramePosition(window, s_knownFrame));
-    new FrameCentring(window);
+    const Monitors found = monitors();
+    const qsizetype index = Placement::drillMonitor(found.rects, QCursor::pos());
+    if (index < 0)
+        return;
+    if (QScreen *screen = found.screen(index))
+        window->setScreen(screen);
+    const QRect workArea = found.rects[index].workArea;
+    const Placement::Place place = Placement::centred(window->size(), s_knownFrame, workArea);
+    if (place.fit == Placement::Fit::Partly) {
+        std::fprintf(stderr,
+            "piyomaru: %s (%dx%d) does not fit the work area of %s (%dx%d): its top is off the "
+            "screen\n",
+            qPrintable(screenName(window)), window->width(), window->height(),
+            qPrintable(found.screen(index)->name()), workArea.width(), workArea.height());
+    }
+    // The frame a window manager gives once it has framed the window decides at last: where
+    // frame and all do not fit, the window goes without it.
+    Keeper::of(window)->settle([window, workArea](const QMargins &frame) {
+        const Placement::Place place = Placement::centred(window->size(), frame, workArea);
+        if (place.fit != Placement::Fit::Whole)
+            TitleBar::setFramed(window, false);
+        return place.client - QPoint(frame.left(), frame.top());
+    });
+}
+
+void placeAtDesign(QWidget *window, QPoint offset)
+{
+    const Monitors found = monitors();
+    const qsizetype index = Placement::drillMonitor(found.rects, QCursor::pos());
+    if (index < 0)
+        return;
+    window->setScreen(found.screen(index));
+    Keeper::of(window)->settle(
+        [window, offset, monitor = found.rects[index]](const QMargins &frame) {
+            return Placement::atDesignPlace(offset, window->size().grownBy(frame), monitor);
+        });
 }
 
 void showInFront(QWidget *window)
 {
     if (window->windowState() & Qt::WindowMinimized)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    // Some window managers map a window shown again somewhere else (i3 some pixels further
+    // on each time).
+    if (!window->isVisible())
+        Keeper::of(window)->settleWhereItRested();
     window->show();
     window->raise();
+    NetWmState::unshade(window);
 }
 
 void bringToFront(QWidget *window)
@@ -155,13 +308,16 @@ void keepNormalState(QWidget *window, OnMinimise onMinimise)
             window->setWindowState(states & ~notInTheDesign);
             if (states & Qt::WindowMinimized)
                 bringToFront(window);
+            // Not every window manager brings it back to where it was (Fluxbox, IceWM).
+            Keeper::of(window)->settleWhereItRested();
         },
         Qt::QueuedConnection);
 }
 
 void keepDesignSize(QWidget *window)
 {
-    new DesignSize(window);
+    Keeper::of(window);
+    NetWmState::refuse(window, NetWmState::Shaded);
 }
 
 } // namespace Window

@@ -1,0 +1,157 @@
+#include "netwmstate.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <xcb/xcb.h>
+
+namespace NetWmState {
+
+namespace {
+
+xcb_connection_t *x11Connection()
+{
+    // The offscreen platform answers as an X11 application too, without a connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+struct Atoms
+{
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t shaded = XCB_ATOM_NONE;
+    xcb_atom_t attention = XCB_ATOM_NONE;
+};
+
+const Atoms &atoms(xcb_connection_t *connection)
+{
+    static const Atoms known {atom(connection, "_NET_WM_STATE"),
+        atom(connection, "_NET_WM_STATE_SHADED"),
+        atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION")};
+    return known;
+}
+
+xcb_window_t rootOf(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// A request to the window manager to drop one state (EWMH: _NET_WM_STATE, action 0, the
+// window's own application as the source).
+void askToRemove(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t state)
+{
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atoms(connection).state;
+    message.data.data32[0] = 0;
+    message.data.data32[1] = state;
+    message.data.data32[3] = 1;
+    xcb_send_event(connection, false, rootOf(connection),
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
+// Reads the window's states as the window manager set them and takes back the refused ones.
+void enforce(xcb_connection_t *connection, xcb_window_t window, int refused)
+{
+    const Atoms &known = atoms(connection);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+        xcb_get_property(connection, false, window, known.state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (!reply)
+        return;
+    const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        if ((refused & Shaded && states[i] == known.shaded)
+            || (refused & DemandsAttention && states[i] == known.attention))
+            askToRemove(connection, window, states[i]);
+    }
+    std::free(reply);
+}
+
+class Watcher : public QAbstractNativeEventFilter
+{
+public:
+    static Watcher &instance()
+    {
+        static Watcher *watcher = [] {
+            auto *w = new Watcher;
+            qGuiApp->installNativeEventFilter(w);
+            return w;
+        }();
+        return *watcher;
+    }
+
+    void watch(QWidget *widget, int refused)
+    {
+        for (Watched &watched : m_refused) {
+            if (watched.first == widget) {
+                watched.second |= refused;
+                return;
+            }
+        }
+        m_refused.append({widget, refused});
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+        xcb_connection_t *connection = x11Connection();
+        if (!connection || property->atom != atoms(connection).state
+            || property->state != XCB_PROPERTY_NEW_VALUE)
+            return false;
+        m_refused.removeIf([](const Watched &w) { return w.first.isNull(); });
+        for (const Watched &watched : std::as_const(m_refused)) {
+            if (watched.first->internalWinId() == property->window)
+                enforce(connection, property->window, watched.second);
+        }
+        return false;
+    }
+
+private:
+    using Watched = std::pair<QPointer<QWidget>, int>;
+    QList<Watched> m_refused;
+};
+
+} // namespace
+
+void refuse(QWidget *window, int refused)
+{
+    if (!x11Connection())
+        return;
+    Watcher::instance().watch(window, refused);
+}
+
+void unshade(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (connection && window->internalWinId())
+        enforce(connection, xcb_window_t(window->internalWinId()), Shaded);
+}
+
+} // namespace NetWmState
