@@ -2,6 +2,7 @@
 
 #include "ui/button.h"
 #include "ui/cell.h"
+#include "ui/designpalette.h"
 #include "ui/holdbutton.h"
 #include "ui/linewidget.h"
 #include "ui/titlebar.h"
@@ -177,6 +178,8 @@ void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox)
         window->setAccessibleName(QString::fromUtf8(design.spokenCaption));
     window->setFixedSize(Twips::size(design.width, design.height));
     window->setFont(Fonts::windowDefault());
+    // Every control inherits the whole palette from its window, whatever the desktop's theme.
+    window->setPalette(designPalette());
     applyLook(window, Look {.background = design.background});
     installSpokenReadings();
     if (!controlBox) {
