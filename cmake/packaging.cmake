@@ -1,14 +1,4 @@
-# Installation into the standard places of a Linux desktop, and a Debian package.
-include(GNUInstallDirs)
-
-set(DRILL_APP_ID jp.piyomaru.Drill)
-
-install(TARGETS piyomaru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES data/${DRILL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/${DRILL_APP_ID}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES data/${DRILL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
+# A Debian package of what the install rules put in place.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME piyomaru)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

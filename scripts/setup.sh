@@ -9,8 +9,8 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           # the platform's native interface, through which both programs reach X11's user time
           qt6-base-private-dev
           # the title bars' hints, written through Qt's own X11 connection, and RandR's
-          # primary monitor
-          libxcb1-dev libxcb-randr0-dev
+          # primary monitor (found with pkg-config)
+          libxcb1-dev libxcb-randr0-dev pkgconf
           # the windows' icon is drawn from its SVG at run time
           libqt6svg6
           fonts-ipafont-gothic fonts-noto-cjk

@@ -1,5 +1,6 @@
 #include "browser/homepagelauncher.h"
 
+#include "app/installpaths.h"
 #include "browser/browseraddresses.h"
 #include "browser/browserchannel.h"
 
@@ -19,9 +20,10 @@ constexpr int killWaitMs = 1000;
 QString defaultHelperProgram()
 {
     const QDir programDir(QCoreApplication::applicationDirPath());
-    const QString beside = programDir.filePath(QStringLiteral("piyomaru-browser"));
+    const QString name = QString::fromLatin1(InstallPaths::browserHelper);
+    const QString beside = programDir.filePath(name);
     const QString installed
-        = programDir.filePath(QStringLiteral("../libexec/piyomaru/piyomaru-browser"));
+        = programDir.filePath(QString::fromLatin1(InstallPaths::browserHelperFolder) + u'/' + name);
     return QFile::exists(beside) || !QFile::exists(installed) ? beside : QDir::cleanPath(installed);
 }
 }

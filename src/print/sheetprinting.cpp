@@ -1,5 +1,7 @@
 #include "print/sheetprinting.h"
 
+#include "app/installpaths.h"
+
 #include "common/drillscreen.h"
 #include "common/numberrules.h"
 #include "print/sheetpainter.h"
@@ -49,10 +51,12 @@ bool isSet(const Worksheet::Problem &problem)
 QString standardModulePath()
 {
     const QDir programDir(QCoreApplication::applicationDirPath());
-    const QString beside = programDir.filePath(QStringLiteral("piyomaru-printer.so"));
+    const QString name = QString::fromLatin1(InstallPaths::printerModule);
+    const QString beside = programDir.filePath(name);
     if (QFileInfo::exists(beside))
         return beside;
-    return QDir::cleanPath(programDir.filePath(QStringLiteral(PRINTER_MODULE_INSTALLED)));
+    return QDir::cleanPath(
+        programDir.filePath(QString::fromLatin1(InstallPaths::printerModuleFolder) + u'/' + name));
 }
 
 // Loaded once and kept: Qt unloads nothing a program still uses.
