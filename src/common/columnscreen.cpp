@@ -213,8 +213,6 @@ void ColumnScreen::reset()
     }
 }
 
-// Writes every row's answer label, shows the marks, marks each row "○" or "×" by the number its
-// answer cells read, and enables "こたえあわせ".
 QList<DrillScreen::Graded> ColumnScreen::gradedRows() const
 {
     QList<Graded> graded;
@@ -237,6 +235,8 @@ QList<DrillScreen::Graded> ColumnScreen::gradedRows() const
     return graded;
 }
 
+// Writes every row's answer label, shows the marks, and marks each row by the number its answer
+// cells read.
 void ColumnScreen::grade()
 {
     const QList<Graded> graded = gradedRows();
@@ -244,17 +244,12 @@ void ColumnScreen::grade()
         g.answer->setText(NumberText(g.value));
     for (const Graded &g : std::as_const(graded))
         g.mark->setVisible(true);
+    QList<Marked> marks;
     for (const Graded &g : std::as_const(graded)) {
         // The correct value is read back from the label, so the child is held to the result
         // exactly as the label shows it.
         const std::optional<double> correct = StrictValue(g.answer->text());
-        const double given = LeadingValue(joinedText(g.cells));
-        const bool right = correct && *correct == given;
-        g.mark->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
+        marks.append({g.mark, correct && *correct == LeadingValue(joinedText(g.cells))});
     }
-    setRevealEnabled(true);
-    QList<QLabel *> marks;
-    for (const Graded &g : std::as_const(graded))
-        marks.append(g.mark);
-    tellGrading(marks, m_gradingCounter);
+    finishGrading(marks, m_gradingCounter);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/assistive.h"
 #include "ui/holdbutton.h"
+#include "ui/spoken.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -59,16 +60,19 @@ void DrillScreen::connectShared(std::span<const Navigation> moves, const QList<Q
     connect(m_reveal, &HoldButton::letGo, this, [setShown] { setShown(false); });
 }
 
-void DrillScreen::tellGrading(const QList<QLabel *> &marks, const char *counter)
+void DrillScreen::finishGrading(const QList<Marked> &marks, const char *counter)
 {
+    for (const Marked &m : marks)
+        m.mark->setText((m.right ? Marks::right : Marks::wrong).toString());
+    setRevealEnabled(true);
     const QString unit = QString::fromUtf8(counter);
     int right = 0;
     QStringList wrong;
-    for (QLabel *mark : marks) {
-        if (mark->text() == QStringLiteral("○"))
+    for (const Marked &m : marks) {
+        if (m.right)
             ++right;
         else
-            wrong.append(spokenName(mark));
+            wrong.append(spokenName(m.mark));
     }
     QString summary = QString::number(marks.size()) + unit + QStringLiteral("ちゅう ")
         + QString::number(right) + unit + QStringLiteral(" せいかい");

@@ -53,6 +53,12 @@ public:
         QLabel *mark;
         QList<Cell *> cells;
     };
+    // A row's mark label after grading, and whether the row was right.
+    struct Marked
+    {
+        QLabel *mark;
+        bool right;
+    };
 
     const Controls &controls() const { return m_controls; }
     // What the title label shows, 「ぴよまるの…」.
@@ -75,9 +81,10 @@ protected:
     // and "こたえあわせ", which shows `answers` while a mouse button holds it down, or for a
     // while after its accessible press action, and has a screen reader read them.
     void connectShared(std::span<const Navigation> moves, const QList<QWidget *> &answers);
-    // Has a screen reader say how a grading went, from its marks: how many of them are "○"
-    // ("6もんちゅう 5もん せいかい", counted in `counter`), then each mark that is "×".
-    void tellGrading(const QList<QLabel *> &marks, const char *counter);
+    // Ends a grading: marks each row "○" or "×", enables "こたえあわせ", and has a screen reader
+    // say how it went: how many rows are right ("6もんちゅう 5もん せいかい", counted in
+    // `counter`), then each wrong mark.
+    void finishGrading(const QList<Marked> &marks, const char *counter);
     void setRevealEnabled(bool enabled);
     // The desktop's own ways of closing a window (a shortcut, a window menu) must not take the
     // child's one drill screen away: screens are left through their navigation buttons only.

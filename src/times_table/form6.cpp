@@ -166,15 +166,10 @@ void Form6::grade()
         row.answer->setText(NumberText(row.value));
     // The child's answer must read exactly as the product is written: a leading zero, a blank
     // or full-width digits make it wrong.
-    for (const Row &row : m_rows) {
-        const bool right = row.answer->text() == row.given->text();
-        row.mark->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
-    }
-    setRevealEnabled(true);
-    QList<QLabel *> marks;
+    QList<Marked> marks;
     for (const Row &row : m_rows)
-        marks.append(row.mark);
-    tellGrading(marks, "もん");
+        marks.append({row.mark, row.answer->text() == row.given->text()});
+    finishGrading(marks, "もん");
 }
 
 void Form6::reset()

@@ -50,9 +50,9 @@ public:
         if (m_reading == Spoken::Mark) {
             if (shown.isEmpty())
                 return {};
-            if (shown == QStringLiteral("○"))
+            if (shown == Marks::right)
                 shown = QStringLiteral("せいかい");
-            else if (shown == QStringLiteral("×"))
+            else if (shown == Marks::wrong)
                 shown = QStringLiteral("まちがい");
         }
         return shown.isEmpty() ? words : words + QLatin1Char(' ') + shown;

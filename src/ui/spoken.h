@@ -1,6 +1,14 @@
 #pragma once
 
+#include <QStringView>
+
 class QWidget;
+
+// What grading writes into a mark label: a row right, a row wrong.
+namespace Marks {
+inline constexpr QStringView right = u"○";
+inline constexpr QStringView wrong = u"×";
+} // namespace Marks
 
 // What assistive technology says for a control whose caption alone would not tell a child who
 // cannot see the screen what it is. `words` and `description` may hold "%1", the number
@@ -12,8 +20,7 @@ struct Spoken
         Caption, // the caption, as Qt reads any control
         Name, // `words` in place of the caption: cells have none, signs and "C" too little
         Labelled, // `words`, then what the label shows now: a time, a correct answer
-        Mark, // `words`, then "せいかい" or "まちがい" for the "○" or "×" shown; nothing while
-              // empty
+        Mark, // `words`, then "せいかい" or "まちがい" for the mark shown; nothing while empty
         Silent, // never announced: a label that only holds state, a drawn line
     };
 
