@@ -1,6 +1,7 @@
 #include "ui/desktopentry.h"
 
 #include <QGuiApplication>
+#include <QSettings>
 
 namespace DesktopEntry {
 
@@ -38,6 +39,14 @@ QIcon icon()
     // Drawn from the SVG by Qt's SVG icon engine (libqt6svg6), at whatever size the title bar,
     // the task list or Alt+Tab asks for.
     return QIcon(QStringLiteral(":/jp.piyomaru.Drill.svg"));
+}
+
+QString name()
+{
+    // The program carries its desktop entry, so the name is written once, where the desktop
+    // reads it.
+    QSettings entry(QStringLiteral(":/jp.piyomaru.Drill.desktop"), QSettings::IniFormat);
+    return entry.value(QStringLiteral("Desktop Entry/Name[ja]")).toString();
 }
 
 } // namespace DesktopEntry

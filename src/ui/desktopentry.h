@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIcon>
+#include <QString>
 
 // What the desktop knows the program by, the same for the drill program and its browser helper,
 // so that a task list shows every window of both as the one program of the desktop entry
@@ -24,5 +25,7 @@ void choosePlatform();
 // Once the QApplication exists: the class, the app id and the icon of every window.
 void apply();
 QIcon icon();
+// The entry's Japanese name, as the desktop's menu shows it: 「ぴよまるの筆算ドリル」.
+QString name();
 
 } // namespace DesktopEntry

@@ -5,6 +5,7 @@
 #include "browser/window/frmbrowser.h"
 #include "browser/window/pagepaint.h"
 #include "support/typing.h"
+#include "ui/desktopentry.h"
 #include "ui/translations.h"
 
 #include <QAbstractItemView>
@@ -278,7 +279,8 @@ void TestFrmBrowser::titleBarShowsProgramNameForEmptyCaption()
 {
     // Qt would fill an empty title bar with the program's file name; the caption stays empty,
     // the desktop is told the program's Japanese name.
-    const QString name = QStringLiteral("ぴよまるの筆算ドリル");
+    const QString name = DesktopEntry::name();
+    QVERIFY(!name.isEmpty());
     QCOMPARE(FrmBrowser::emptyCaptionTitle(), name);
     auto *w = new FrmBrowser;
     w->setStartingAddress(page("Titled"));

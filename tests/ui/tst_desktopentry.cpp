@@ -79,6 +79,9 @@ void TestDesktopEntry::windowsMatchTheDesktopEntry()
     QCOMPARE(QStringLiteral(DESKTOP_ENTRY_PATH).section(u'/', -1),
         QGuiApplication::desktopFileName() + QStringLiteral(".desktop"));
     QCOMPARE(entry.value(QStringLiteral("Icon")).toString(), QGuiApplication::desktopFileName());
+    // The name a window shows where it has no caption of its own.
+    QVERIFY(!DesktopEntry::name().isEmpty());
+    QCOMPARE(DesktopEntry::name(), entry.value(QStringLiteral("Name[ja]")).toString());
 }
 
 QTEST_MAIN(TestDesktopEntry)

@@ -4,6 +4,7 @@
 #include "browser/window/browserengine.h"
 #include "browser/window/browserpage.h"
 #include "browser/window/toolbaricons.h"
+#include "ui/desktopentry.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>
@@ -74,9 +75,6 @@ constexpr ToolButton toolButtons[] = {
     {   "Home", "ﾎｰﾑ",      "go-home",          "ホーム"},
     { "Search",    "検索",    "edit-find",       "けんさく"},
 };
-
-// The desktop entry's Japanese name.
-constexpr char programName[] = "ぴよまるの筆算ドリル";
 
 const QString &busyCaption()
 {
@@ -272,7 +270,7 @@ QWebEngineView *FrmBrowser::createWebView()
 
 QString FrmBrowser::emptyCaptionTitle()
 {
-    return QString::fromUtf8(programName);
+    return DesktopEntry::name();
 }
 
 bool FrmBrowser::event(QEvent *event)
