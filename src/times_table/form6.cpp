@@ -42,15 +42,15 @@ constexpr Origin origins[] = {
 };
 
 constexpr Control fixed[] = {
-    { Control::Label,      "Label5",     360,  120, 2775, 375, "ぴよまるの九九", ColumnLooks::title, Spoken::name("ぴよまるの くく") },
-    { Control::Button,     "Command1",   240, 6000, 1215, 375, "さいてんする", ColumnLooks::button },
-    { Control::HoldButton, "Command2",  1560, 6000, 1215, 375, "こたえあわせ", ColumnLooks::button, ColumnLooks::reveal },
-    { Control::Button,     "Command14", 2880, 6000, 1215, 375, "リセット", ColumnLooks::button },
-    { Control::Button,     "Command16", 4200, 6000,  975, 375, "じかん", ColumnLooks::button },
-    { Control::Label,      "Label6",     240, 6480, 3855, 375, "お母さんのための出題ヘルプ", ColumnLooks::panel, ColumnLooks::panelWords },
-    { Control::Button,     "Command8",   240, 6960,  975, 375, "出題", ColumnLooks::button, Spoken::name("しゅつだい") },
-    { Control::Button,     "Command9",  2280, 6960, 1695, 375, "ホームページへ", ColumnLooks::homepage },
-    { Control::Button,     "Command3",  4080, 6960, 1695, 375, "かけ算にもどる", ColumnLooks::button, Spoken::name("かけざんに もどる") },
+    { Control::Label,      DrillControls::title,   360,  120, 2775, 375, "ぴよまるの九九", ColumnLooks::title, Spoken::name("ぴよまるの くく") },
+    { Control::Button,     DrillControls::grade,   240, 6000, 1215, 375, "さいてんする", ColumnLooks::button },
+    { Control::HoldButton, DrillControls::reveal, 1560, 6000, 1215, 375, "こたえあわせ", ColumnLooks::button, ColumnLooks::reveal },
+    { Control::Button,     "Command14",           2880, 6000, 1215, 375, "リセット", ColumnLooks::button },
+    { Control::Button,     "Command16",           4200, 6000,  975, 375, "じかん", ColumnLooks::button },
+    { Control::Label,      "Label6",               240, 6480, 3855, 375, "お母さんのための出題ヘルプ", ColumnLooks::panel, ColumnLooks::panelWords },
+    { Control::Button,     "Command8",             240, 6960,  975, 375, "出題", ColumnLooks::button, Spoken::name("しゅつだい") },
+    { Control::Button,     "Command9",            2280, 6960, 1695, 375, "ホームページへ", ColumnLooks::homepage },
+    { Control::Button,     "Command3",            4080, 6960, 1695, 375, "かけ算にもどる", ColumnLooks::button, Spoken::name("かけざんに もどる") },
 };
 
 // The times-table screen is a dead end on purpose: the child can only go back, never end.
