@@ -123,8 +123,8 @@ int startup(int argc, char **argv, const QStringList &args)
             return fail(QStringLiteral("plain start-up needs two window censuses"));
         Census::FontChoice fonts = Census::DefaultFonts;
         if (kind == QLatin1String("plain-fonts")) {
-            // The design's face is found through the same substitutions as in the program.
-            Fonts::installSubstitutions();
+            // The design's face is found as in the program.
+            Fonts::mapDesignFamily();
             fonts = Census::ScreenFonts;
         }
         std::unique_ptr<QWidget> first = windows[0].buildPlainWindow(fonts);

@@ -12,6 +12,6 @@ void setUpApplication()
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The drill screens hide and show windows during a move; the program ends only by "終わる".
     QApplication::setQuitOnLastWindowClosed(false);
-    Fonts::installSubstitutions();
+    Fonts::mapDesignFamily();
     Translations::installQtJapanese(QCoreApplication::instance());
 }

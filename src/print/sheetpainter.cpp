@@ -51,7 +51,7 @@ public:
     void text(const QRectF &mm, const QString &text, double heightMm, Qt::Alignment align,
         const QColor &colour = ink, bool bold = false)
     {
-        QFont font(QString::fromUtf8(Fonts::designFamily));
+        QFont font(Fonts::designFace());
         font.setPointSizeF(heightMm * pointsPerMm);
         font.setBold(bold);
         m_painter.setFont(font);

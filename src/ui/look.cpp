@@ -2,14 +2,42 @@
 
 #include "ui/registry.h"
 
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace Fonts {
 
-void installSubstitutions()
+namespace {
+
+// The design's family and its stand-ins, closest first.
+QStringList standIns()
 {
-    QFont::insertSubstitutions(QString::fromUtf8(designFamily),
-        {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    return {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+}
+
+QString installedStandIn()
+{
+    for (const QString &face : standIns()) {
+        if (QFontDatabase::hasFamily(face))
+            return face;
+    }
+    return QString::fromUtf8(designFamily);
+}
+
+} // namespace
+
+void mapDesignFamily()
+{
+    // Anything that still names the design's family (a font chosen by hand, a rich text) finds
+    // the same face.
+    QFont::insertSubstitutions(QString::fromUtf8(designFamily), standIns());
+    designFace();
+}
+
+QString designFace()
+{
+    static const QString face = installedStandIn();
+    return face;
 }
 
 QFont font(double points, bool bold, bool italic)

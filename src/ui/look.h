@@ -37,9 +37,14 @@ struct Look
 namespace Fonts {
 
 // The design's one face. It is not installed on Debian, so it is mapped to the closest
-// Japanese gothic there is (installSubstitutions, once at start).
+// Japanese gothic that is, once at start (mapDesignFamily); the controls then ask for that face
+// by its own name, since a family that is not installed sends every font look-up through
+// fontconfig's substitution and sorting.
 inline constexpr const char *designFamily = "ＭＳ Ｐゴシック";
-void installSubstitutions();
+void mapDesignFamily();
+// The installed face that stands for the design's family (the design's family itself where
+// none of its stand-ins is installed).
+QString designFace();
 QFont font(double points, bool bold = false, bool italic = false);
 // The windows' ordinary font: the buttons and labels that name no font of their own.
 QFont windowDefault();

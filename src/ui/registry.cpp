@@ -12,7 +12,7 @@ QFont Registry::font(double points, bool bold, bool italic)
         if (known.points == points && known.bold == bold && known.italic == italic)
             return known.font;
     }
-    QFont f(QString::fromUtf8(Fonts::designFamily));
+    QFont f(Fonts::designFace());
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);
