@@ -25,19 +25,37 @@ enum : quint32 {
 
 constexpr char unframedProperty[] = "_piyomaru_unframed";
 
+// Asked of the server once per process: every drill screen is a new window, and the answer
+// never changes while the connection lasts.
+xcb_atom_t motifHintsAtom(xcb_connection_t *connection)
+{
+    static xcb_connection_t *askedOn = nullptr;
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (askedOn == connection)
+        return atom;
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    askedOn = connection;
+    atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
 void writeHints(QWidget *window)
 {
-    // The offscreen platform answers as an X11 application too, without a connection.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
+    // The offscreen platform answers as an X11 application too, without a connection. A window
+    // whose native window is being destroyed has no id left to write to.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->internalWinId())
         return;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return;
-    static constexpr char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-    if (!atom)
+    const xcb_atom_t atom = motifHintsAtom(connection);
+    if (atom == XCB_ATOM_NONE)
         return;
     // The functions stay those Qt asks for; the decorations are named, so that no button or
     // menu is left to the window manager's taste.
@@ -45,10 +63,9 @@ void writeHints(QWidget *window)
         = window->property(unframedProperty).toBool() ? 0 : decorationBorder | decorationTitle;
     const std::array<quint32, 5> hints {
         hasFunctions | hasDecorations, functionMove | functionResize, decorations, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
-        atom->atom, atom->atom, 32, hints.size(), hints.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
+        atom, atom, 32, hints.size(), hints.data());
     xcb_flush(connection);
-    std::free(atom);
 }
 
 // Qt writes its own hints whenever it makes the native window; the window manager reads them
