@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# scripts/manual/desktop-check.sh [:DISPLAY] [openbox|xfwm4]...   (by hand, not in CI)
-# Shows: what real window managers make of the program's windows. Starts Xvfb with openbox on
-#   :DISPLAY, then with xfwm4 and its focus-stealing prevention on on the display after it, runs
-#   the program on each and reports, for the start screen and the timer, the title-bar buttons
-#   the window manager offers (its _NET_WM_ALLOWED_ACTIONS, next to the Motif hints the program
-#   sets), where the frame stands, what minimise, maximise, full screen, close and Alt+F4 do, and
-#   whether a browser window opened by a second press of "ホームページへ" is the active window.
-#   The window managers named run in that order; both by default.
-# Needs: xvfb, openbox, xfwm4, xfconf, dbus-x11, xdotool, wmctrl, x11-utils, imagemagick
-#   (installed if missing); its own Xvfb on :DISPLAY and the display after it (default :73, :74).
-# Takes: about 1 minute for both window managers.
+# scripts/manual/desktop-check.sh [:DISPLAY] [DESKTOP]...   (by hand, not in CI)
+# Shows: what real window managers make of the program's windows. Runs the program under each
+#   desktop named (by default all: openbox, xfwm4, kwin, mutter, fluxbox, icewm, i3, and
+#   twohead, openbox on two monitors with the primary one on the right), each on its own X
+#   server (:DISPLAY, the display after it, and so on, in the order above), with the strongest
+#   focus-stealing prevention the window manager has, and reports for the start screen and the
+#   timer the title-bar buttons the window manager offers (its _NET_WM_ALLOWED_ACTIONS, next to
+#   the Motif hints the program sets), where the frame stands, what minimise, maximise, full
+#   screen, roll-up, close and Alt+F4 do, whether the timer was ever flagged as demanding
+#   attention, whether a browser window opened by "ホームページへ" is the active window on top,
+#   and how far each drill screen stands from the centre of the primary monitor's work area
+#   after every move between the screens.
+# Needs: xvfb, openbox, xfwm4, xfconf, kwin-x11 with its Breeze decoration, mutter, fluxbox,
+#   icewm, i3-wm, Xorg with the dummy driver, dbus-x11, xdotool, wmctrl, x11-utils, xrandr,
+#   imagemagick (installed if missing); its own X servers on :DISPLAY and the seven displays
+#   after it (default :73 to :80).
+# Takes: about 40 seconds for each desktop.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/lib/display.sh
@@ -21,7 +27,9 @@ else
 fi
 . scripts/lib/xfwm4.sh
 
-needed=(xvfb openbox xfwm4 xfconf dbus-x11 xdotool wmctrl x11-utils imagemagick)
+needed=(xvfb openbox xfwm4 xfconf kwin-x11 kwin-style-breeze mutter fluxbox icewm i3-wm
+        xserver-xorg-core xserver-xorg-video-dummy dbus-x11 xdotool wmctrl x11-utils
+        x11-xserver-utils imagemagick)
 . scripts/lib/packages.sh
 install_missing "${needed[@]}"
 cmake --build build --target piyomaru piyomaru-browser >/dev/null
@@ -73,11 +81,22 @@ frame_rect() {
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
     echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
 }
-# The frame's centre minus the work area's centre, in pixels.
+# The area the drill screens centre on: the work area, or the primary monitor where there are
+# several (the checks run no panel).
+reference_area() {
+    if [ "$(xrandr --listmonitors 2>/dev/null | sed -n 's/^Monitors: //p')" -gt 1 ] 2>/dev/null; then
+        xrandr --listmonitors | awk '$2 ~ /\*/ {split($3, g, "[/x+]"); print g[5], g[6], g[1], g[3]}'
+    elif xprop -root _NET_WORKAREA | grep -q =; then
+        xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ',' | awk '{print $1, $2, $3, $4}'
+    else # KWin without Plasma's panel publishes no work area
+        xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print 0, 0, d[1], d[2]}'
+    fi
+}
+# The frame's centre minus the reference area's centre, in pixels.
 centre_offset() {
     local fx fy fw fh ax ay aw ah
     read -r fx fy fw fh < <(frame_rect "$1")
-    read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ',' | awk '{print $1, $2, $3, $4}')
+    read -r ax ay aw ah < <(reference_area)
     awk -v fx="$fx" -v fy="$fy" -v fw="$fw" -v fh="$fh" -v ax="$ax" -v ay="$ay" -v aw="$aw" -v ah="$ah" \
         'BEGIN { printf "%+.1f, %+.1f px", (fx + fw / 2) - (ax + aw / 2), (fy + fh / 2) - (ay + ah / 2) }'
 }
@@ -138,6 +157,21 @@ through() {
     fi
     echo "$changes times, now ${now:-none}"
 }
+# Whether window $1 is the top of the stacking order of the managed windows.
+on_top() {
+    local top
+    top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ' ' | tr ',' '\n' | tail -1)
+    [ "$((top))" -eq "$(($1))" ] && echo yes || echo "no (top: $(xdotool getwindowname "$((top))" 2>/dev/null))"
+}
+# Whether the frame of window $1 covers the control at twips (left, top, width, height) $3..$6
+# of window $2.
+covers() {
+    local fx fy fw fh cx cy
+    read -r fx fy fw fh < <(frame_rect "$1")
+    read -r cx cy < <(xwininfo -id "$2" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+    local bx=$((cx + $3 / 15)) by=$((cy + $4 / 15)) bw=$(($5 / 15)) bh=$(($6 / 15))
+    if ((fx < bx + bw && bx < fx + fw && fy < by + bh && by < fy + fh)); then echo yes; else echo no; fi
+}
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null || echo none; }
 click_on() { # window x y
     xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -154,49 +188,121 @@ maximise_to_close() {
     went=$(through "$window" _NET_WM_STATE wmctrl -i -r "$window" -b add,fullscreen)
     after=$(frame_rect "$window")
     echo "    full screen:       $(presence "$window"), frame $([ "$before" = "$after" ] && echo unchanged || echo "moved/resized: $before -> $after"); _NET_WM_STATE changed $went"
-    wmctrl -i -r "$window" -b add,shaded
-    settle
-    echo "    shade:             $(presence "$window")"
+    went=$(through "$window" _NET_WM_STATE wmctrl -i -r "$window" -b add,shaded)
+    echo "    roll-up:           $(presence "$window"); _NET_WM_STATE changed $went"
     wmctrl -i -r "$window" -b remove,shaded
     wmctrl -i -c "$window"
     settle
     echo "    close button:      $(presence "$window")"
 }
 
+dummy_config() {
+    cat >"$1" <<'CONF'
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 3200 1080
+    EndSubSection
+EndSection
+CONF
+}
+
 check_wm() {
     local wm=$1 display=$2
     export DISPLAY=:$display
     echo "=== $wm on $DISPLAY"
+    if [ "$wm" = twohead ]; then
+        display_free "$display" || { echo "display $DISPLAY is taken"; return 1; }
+    fi
     if xdpyinfo >/dev/null 2>&1; then
         echo "display $DISPLAY is taken by another X server"
         return 1
     fi
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    local xvfb=$!
-    started+=("$xvfb")
-    wait_for 10 xdpyinfo || { echo "Xvfb did not start"; return 1; }
-    local wmpid
+    local xvfb
+    if [ "$wm" = twohead ]; then
+        # Xorg's dummy driver has outputs RandR can switch on: a 1920 x 1080 one at 0,0 (a
+        # television) and the primary 1280 x 1024 one at 1920,0.
+        dummy_config "$work/xorg.conf"
+        Xorg "$DISPLAY" -noreset -nolisten tcp -config "$work/xorg.conf" \
+            -logfile "$work/xorg-$display.log" >/dev/null 2>&1 &
+        xvfb=$!
+        started+=("$xvfb")
+        wait_for 10 xdpyinfo || { echo "Xorg did not start"; return 1; }
+        xrandr --addmode DUMMY1 1280x1024
+        xrandr --output DUMMY0 --mode 1920x1080 --pos 0x0 \
+            --output DUMMY1 --mode 1280x1024 --pos 1920x0 --primary
+        xdotool mousemove 300 300
+        echo "    monitors:          $(xrandr --listmonitors | awk 'NR > 1 {printf "%s%s %s", sep, $4, $3; sep = ", "}') (* primary)"
+    else
+        Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb=$!
+        started+=("$xvfb")
+        wait_for 10 xdpyinfo || { echo "Xvfb did not start"; return 1; }
+    fi
+    # Every window manager keeps its settings in a folder of the check's own, read through
+    # a session bus of its own where it has settings there.
+    export XDG_CONFIG_HOME=$work/$wm HOME=$work/$wm
+    mkdir -p "$HOME"
+    eval "$(dbus-launch --sh-syntax)"
+    started+=("$DBUS_SESSION_BUS_PID")
+    local wmpid focus_setting=""
     case $wm in
-        openbox)
+        openbox | twohead)
             openbox --sm-disable >/dev/null 2>&1 &
-            wmpid=$!
-            started+=("$wmpid")
             ;;
         xfwm4)
-            # xfwm4 reads its settings from xfconfd on the session bus, which keeps them in
-            # a settings folder of the check's own.
-            export XDG_CONFIG_HOME=$work
-            xfwm4_settings "$work"
-            eval "$(dbus-launch --sh-syntax)"
-            started+=("$DBUS_SESSION_BUS_PID")
+            xfwm4_settings "$XDG_CONFIG_HOME"
             xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 &
-            wmpid=$!
-            started+=("$wmpid")
+            focus_setting="prevent_focus_stealing on"
+            ;;
+        kwin)
+            # 4 is "Extreme": no window gets the focus without the user's doing.
+            printf '[Windows]\nFocusStealingPreventionLevel=4\n' >"$XDG_CONFIG_HOME/kwinrc"
+            KWIN_COMPOSE=N kwin_x11 >"$work/kwin.log" 2>&1 &
+            focus_setting="FocusStealingPreventionLevel=4 (Extreme)"
+            ;;
+        mutter)
+            gsettings set org.gnome.desktop.wm.preferences focus-new-windows strict
+            mutter --x11 --replace --sm-disable >"$work/mutter.log" 2>&1 &
+            focus_setting="focus-new-windows $(gsettings get org.gnome.desktop.wm.preferences focus-new-windows)"
+            ;;
+        fluxbox)
+            mkdir -p "$HOME/.fluxbox"
+            printf 'session.screen0.focusNewWindows: false\n' >"$HOME/.fluxbox/init"
+            fluxbox -rc "$HOME/.fluxbox/init" >"$work/fluxbox.log" 2>&1 &
+            focus_setting="focusNewWindows false"
+            ;;
+        icewm)
+            mkdir -p "$HOME/.icewm"
+            printf 'FocusOnMap=0\nFocusOnAppRaise=0\n' >"$HOME/.icewm/preferences"
+            icewm >"$work/icewm.log" 2>&1 &
+            focus_setting="FocusOnMap=0"
+            ;;
+        i3)
+            printf 'focus_on_window_activation smart\nfont pango:DejaVu Sans 8\n' >"$work/i3.conf"
+            i3 -c "$work/i3.conf" >"$work/i3.log" 2>&1 &
+            focus_setting="focus_on_window_activation smart (its default)"
             ;;
     esac
-    wait_for 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+    wmpid=$!
+    started+=("$wmpid")
+    wait_for 15 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || { echo "$wm did not start"; kill $xvfb; return 1; }
-    [ "$wm" = xfwm4 ] && echo "    prevent_focus_stealing: $(xfconf-query -c xfwm4 -p /general/prevent_focus_stealing)"
+    [ -n "$focus_setting" ] && echo "    focus setting:     $focus_setting"
 
     env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" >"$work/$wm.log" 2>&1 &
     local app=$!
@@ -206,6 +312,10 @@ check_wm() {
         || { echo "the program's windows did not appear"; kill $app $wmpid $xvfb; return 1; }
     form3=$(window_named '足し算\(筆算）')
     form5=$(window_named 'じかんだよーん！')
+    # Whether the timer is ever flagged as wanting the user, sampled for the whole run.
+    (while xprop -id "$form5" _NET_WM_STATE >>"$work/$wm-attention" 2>/dev/null; do sleep 0.05; done) &
+    local sampler=$!
+    started+=("$sampler")
     settle
 
     echo "  Form3 (drill screen)"
@@ -224,6 +334,12 @@ check_wm() {
     went=$(through "$form3" WM_STATE xdotool windowminimize "$form3")
     echo "    minimise:          $(presence "$form3"), active: $([ "$(xdotool getactivewindow)" = "$form3" ] && echo yes || echo no); WM_STATE changed $went"
     maximise_to_close "$form3"
+    # Fluxbox rolls a window up on a double click of its title bar, others maximise it.
+    local fx fy fw fh
+    read -r fx fy fw fh < <(frame_rect "$form3")
+    xdotool mousemove $((fx + fw / 2)) $((fy + 6)) click --repeat 2 --delay 80 1
+    settle
+    echo "    title double click: $(presence "$form3"), frame $(frame_rect "$form3" | awk '{printf "%dx%d at %d,%d", $3, $4, $1, $2}')"
     xdotool windowactivate --sync "$form3" 2>/dev/null || true
     local pressed_on
     pressed_on=$(active_name)
@@ -268,12 +384,13 @@ check_wm() {
         local first second
         first=$(browsers)
         settle
-        echo "    first press:       active window: $(xdotool getactivewindow getwindowname 2>/dev/null)"
+        echo "    first press:       active window: $(xdotool getactivewindow getwindowname 2>/dev/null); on top: $(on_top "$first")"
         click_on "$form3" "${homepage_button[@]}"
         if wait_for 30 count_is 2; then
             second=$(browsers | grep -vx "$first")
             settle
-            echo "    second press:      the new browser is the active window: $([ "$(xdotool getactivewindow)" = "$second" ] && echo yes || echo "no (active: $(xdotool getactivewindow getwindowname))")"
+            echo "    second press:      the new browser is the active window: $([ "$(xdotool getactivewindow)" = "$second" ] && echo yes || echo "no (active: $(xdotool getactivewindow getwindowname))"); on top: $(on_top "$second")"
+            echo "    the browser:       frame $(frame_rect "$second" | awk '{printf "%dx%d at %d,%d", $3, $4, $1, $2}'); covers \"ホームページへ\": $(covers "$second" "$form3" 6600 4560 1575 495)"
             echo "    browser window:    allowed actions: $(buttons "$second"); WM_CLASS $(xprop -id "$second" WM_CLASS | sed -n 's/.*= //p')"
             echo "                       icons in _NET_WM_ICON: $(xprop -id "$second" _NET_WM_ICON | grep -c "Icon (" || true); title: \"$(xdotool getwindowname "$second")\""
         else
@@ -283,17 +400,35 @@ check_wm() {
         echo "    first press:       no browser window within 60 s"
     fi
 
-    click_on "$form3" "$(px 4920 1215)" "$(px 4680 375)" # Command6 "ひき算に行く"
-    local form2=""
-    if wait_for 10 window_named '引き算\(筆算）'; then
-        form2=$(window_named '引き算\(筆算）')
-        settle
-        echo "  Form2 after \"ひき算に行く\": frame centre $(centre_offset "$form2") from the work area's centre"
-        click_on "$form2" "$(px 5640 1335)" "$(px 5760 375)" # Command3 "終わる"
-    else
-        echo "  \"ひき算に行く\": no subtraction screen"
-        click_on "$form3" "$(px 4920 1215)" "$(px 5760 375)" # Command3 "終わる"
-    fi
+    # Every move between the drill screens, each screen measured once the window manager has
+    # placed it.
+    echo "  drill screens after each move (frame centre from the primary work area's centre)"
+    local from=$form3 to
+    local moves=(
+        "ひき算に行く|$(px 4920 1215) $(px 4680 375)|引き算\\(筆算）"
+        "かけ算に行く|$(px 5640 1215) $(px 5160 375)|掛け算\\(筆算）"
+        "九九|$(px 5640 1215) $(px 4920 375)|九九"
+        "かけ算にもどる|$(px 4080 1695) $(px 6960 375)|掛け算\\(筆算）"
+        "たし算に行く|$(px 5640 1215) $(px 4440 375)|足し算\\(筆算）"
+    )
+    local move caption at title
+    for move in "${moves[@]}"; do
+        IFS='|' read -r caption at title <<<"$move"
+        # shellcheck disable=SC2086
+        click_on "$from" $at
+        if wait_for 10 bash -c "xdotool search --onlyvisible --name '^$title\$' | grep -qvx $from"; then
+            to=$(xdotool search --onlyvisible --name "^$title\$" | grep -vx "$from" | head -1)
+            settle
+            printf '    %-19s %s\n' "\"$caption\":" "$(centre_offset "$to")"
+            from=$to
+        else
+            echo "    \"$caption\": no new screen"
+            break
+        fi
+    done
+    kill "$sampler" 2>/dev/null || true
+    echo "  timer flagged demands attention: $(grep -c DEMANDS_ATTENTION "$work/$wm-attention" || true) of $(wc -l <"$work/$wm-attention") samples"
+    click_on "$from" "$(px 4920 1215)" "$(px 5760 375)" # Form3's Command3 "終わる"
     if wait_for 10 bash -c "! kill -0 $app"; then echo "  \"終わる\": the program ended"; else echo "  \"終わる\": still running"; kill $app; fi
     kill $wmpid 2>/dev/null || true
     [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null && unset DBUS_SESSION_BUS_PID
@@ -302,12 +437,16 @@ check_wm() {
 }
 
 base=$display_number
+all=(openbox xfwm4 kwin mutter fluxbox icewm i3 twohead)
 wms=("$@")
-[ ${#wms[@]} -gt 0 ] || wms=(openbox xfwm4)
+[ ${#wms[@]} -gt 0 ] || wms=("${all[@]}")
 for wm in "${wms[@]}"; do
-    case $wm in
-        openbox) check_wm openbox "$base" ;;
-        xfwm4) check_wm xfwm4 $((base + 1)) ;;
-        *) echo "unknown window manager: $wm" >&2; exit 2 ;;
-    esac
+    for i in "${!all[@]}"; do
+        if [ "${all[i]}" = "$wm" ]; then
+            check_wm "$wm" $((base + i)) || true
+            continue 2
+        fi
+    done
+    echo "unknown desktop: $wm (one of ${all[*]})" >&2
+    exit 2
 done
