@@ -8,9 +8,12 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QWebEngineView>
+#include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <cstdlib>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -37,6 +40,62 @@ void adoptUserTime(quint32 userTime)
             reinterpret_cast<SetTime>(untyped)(screen, userTime);
     }
 }
+
+// A window manager that prevents focus stealing at its strictest (KWin's "Extreme") gives a new
+// window the focus only for the user's own doing, which it cannot tell from the helper's
+// mapping of a window: the window goes behind the drill screen. The window answers the child's
+// press, so once it is mapped it asks to be activated as a direct user action (EWMH source 2),
+// with the press's time.
+class ActivationAsked : public QObject
+{
+public:
+    ActivationAsked(QWidget *widget, quint32 userTime)
+        : QObject(widget)
+        , m_userTime(userTime)
+    {
+        widget->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window || event->type() != QEvent::Expose || !window->isExposed())
+            return false;
+        window->removeEventFilter(this);
+        ask(xcb_window_t(window->winId()));
+        deleteLater();
+        return false;
+    }
+
+private:
+    void ask(xcb_window_t window)
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return;
+        static constexpr char name[] = "_NET_ACTIVE_WINDOW";
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
+        if (!atom)
+            return;
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom->atom;
+        message.data.data32[0] = 2; // a direct user action
+        message.data.data32[1] = m_userTime;
+        std::free(atom);
+        xcb_send_event(connection, false,
+            xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&message));
+        xcb_flush(connection);
+    }
+
+    quint32 m_userTime;
+};
 
 }
 
@@ -79,6 +138,8 @@ void BrowserHost::open(const QString &address, quint32 userTime)
     // For window managers that map a new window without giving it the focus; it carries the
     // press's time too.
     window->activateWindow();
+    if (userTime != 0 && QGuiApplication::platformName() == QLatin1String("xcb"))
+        new ActivationAsked(window, userTime);
     reportWindows();
 }
 
