@@ -8,6 +8,7 @@
 #include "ui/window.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 Shell::Shell(Form5::Clock clock, QObject *parent)
     : QObject(parent)
@@ -84,7 +85,13 @@ void Shell::showTimer()
 
 void Shell::openHomepage()
 {
-    m_launcher->open(HomepageLauncher::homepageAddress());
+    // The new window leaves the button uncovered, so a second press is always at hand.
+    QRect button;
+    if (m_screen) {
+        if (const QWidget *pressed = m_screen->controls().button(QStringLiteral("Command9")))
+            button = QRect(pressed->mapToGlobal(QPoint()), pressed->size());
+    }
+    m_launcher->open(HomepageLauncher::homepageAddress(), button);
 }
 
 void Shell::end()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <algorithm>
@@ -9,12 +10,14 @@
 
 // What the drill program says to the browser helper: one command a line on the helper's
 // standard input.
-//   open <percent-encoded address> [<user time>]
+//   open <percent-encoded address> [<user time> [<left>,<top>,<width>,<height>]]
 //   quit
 // The user time is the X server time of the child's press that asked for the window, the
 // program's _NET_WM_USER_TIME: given to the new window, it tells the window manager that the
 // window answers that press, so even a manager that prevents focus stealing brings it to the
-// front. 0, or no time at all, where the desktop keeps no such time.
+// front. 0, or no time at all, where the desktop keeps no such time. The rectangle is the
+// button pressed, in the desktop's logical pixels: the window opens on its monitor and leaves
+// it uncovered.
 // Both programs include this header, so the two ends cannot drift apart.
 namespace BrowserChannel {
 
@@ -22,14 +25,20 @@ struct Open
 {
     QString address;
     quint32 userTime = 0;
+    QRect keepClear;
 };
 
 inline QByteArray openCommand(const Open &open)
 {
     // Percent-encoding keeps any address, even one with a space or a line break, one field.
     QByteArray line = "open " + open.address.toUtf8().toPercentEncoding();
-    if (open.userTime != 0)
+    if (open.userTime != 0 || !open.keepClear.isEmpty())
         line += ' ' + QByteArray::number(open.userTime);
+    if (!open.keepClear.isEmpty()) {
+        const QRect &r = open.keepClear;
+        line += ' ' + QByteArray::number(r.left()) + ',' + QByteArray::number(r.top()) + ','
+            + QByteArray::number(r.width()) + ',' + QByteArray::number(r.height());
+    }
     return line + '\n';
 }
 
@@ -43,8 +52,29 @@ inline quint32 parseUserTime(const QByteArray &field)
     return ok ? time : 0;
 }
 
+// A rectangle as "left,top,width,height" in plain decimals (the corner may be negative); an empty
+// one for anything else.
+inline QRect parseRect(const QByteArray &field)
+{
+    const QList<QByteArray> parts = field.split(',');
+    if (parts.size() != 4)
+        return {};
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray &part = parts[i];
+        const bool plain = !part.isEmpty() && part.size() <= 7
+            && std::all_of(part.cbegin() + (part.startsWith('-') && i < 2 ? 1 : 0), part.cend(),
+                [](char c) { return c >= '0' && c <= '9'; });
+        bool ok = false;
+        numbers[i] = plain ? part.toInt(&ok) : 0;
+        if (!ok)
+            return {};
+    }
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
 // The command of one line without its line break; nothing for a line that is no open command.
-// Fields after the time are left for later versions of the channel.
+// Fields after the rectangle are left for later versions of the channel.
 inline std::optional<Open> parseOpen(const QByteArray &line)
 {
     if (!line.startsWith("open "))
@@ -53,6 +83,7 @@ inline std::optional<Open> parseOpen(const QByteArray &line)
     Open open;
     open.address = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.value(0)));
     open.userTime = parseUserTime(fields.value(1));
+    open.keepClear = parseRect(fields.value(2));
     return open;
 }
 

@@ -60,16 +60,16 @@ quint32 HomepageLauncher::userActionTime()
     return quint32(quintptr(native->nativeResourceForScreen("appusertime", screen)));
 }
 
-void HomepageLauncher::open(const QString &address)
+void HomepageLauncher::open(const QString &address, const QRect &keepClear)
 {
-    open(address, userActionTime());
+    open(address, userActionTime(), keepClear);
 }
 
-void HomepageLauncher::open(const QString &address, quint32 userTime)
+void HomepageLauncher::open(const QString &address, quint32 userTime, const QRect &keepClear)
 {
     if (!startHelper())
         return;
-    m_helper->write(BrowserChannel::openCommand({address, userTime}));
+    m_helper->write(BrowserChannel::openCommand({address, userTime, keepClear}));
     emit opened(address);
 }
 

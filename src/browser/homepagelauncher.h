@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class QProcess;
@@ -30,10 +31,11 @@ public:
     void setHelperProgram(const QString &path) { m_helperProgram = path; }
 
     // A new window on `address`, brought to the front as the answer to the user's last press in
-    // this program (userActionTime()).
-    void open(const QString &address);
+    // this program (userActionTime()), on the monitor of `keepClear` (the button pressed, in
+    // the desktop's coordinates) and not covering it.
+    void open(const QString &address, const QRect &keepClear = {});
     // The same for the press at `userTime`, an X server time; 0 for none.
-    void open(const QString &address, quint32 userTime);
+    void open(const QString &address, quint32 userTime, const QRect &keepClear = {});
     void closeAll();
 
     // Browser windows open now, as last reported by the helper; 0 while it is not running.

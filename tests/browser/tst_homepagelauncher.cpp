@@ -48,6 +48,8 @@ private slots:
     void openCarriesTheUserTime();
     void openCommandParsing_data();
     void openCommandParsing();
+    void keepClearParsing_data();
+    void keepClearParsing();
     void helperOpensWhateverTheTime();
 
 private:
@@ -258,6 +260,39 @@ void TestHomepageLauncher::openCommandParsing()
     // and what the launcher writes reads back the same
     QCOMPARE(
         BrowserChannel::parseOpen(BrowserChannel::openCommand(*open).chopped(1))->address, address);
+}
+
+// The button the new window must leave uncovered travels as left,top,width,height.
+void TestHomepageLauncher::keepClearParsing_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QRect>("keepClear");
+    QTest::addColumn<quint32>("userTime");
+    // clang-format off
+    QTest::newRow("button") << QByteArray("open a 7 767,409,304,33") << QRect(767, 409, 304, 33) << 7u;
+    QTest::newRow("left monitor") << QByteArray("open a 0 -1200,-40,304,33") << QRect(-1200, -40, 304, 33) << 0u;
+    QTest::newRow("no rectangle") << QByteArray("open a 7") << QRect() << 7u;
+    QTest::newRow("three numbers") << QByteArray("open a 7 1,2,3") << QRect() << 7u;
+    QTest::newRow("negative size") << QByteArray("open a 7 1,2,-3,4") << QRect() << 7u;
+    QTest::newRow("words") << QByteArray("open a 7 x,y,w,h") << QRect() << 7u;
+    QTest::newRow("huge") << QByteArray("open a 7 1,2,99999999999,4") << QRect() << 7u;
+    QTest::newRow("later fields") << QByteArray("open a 7 1,2,3,4 more") << QRect(1, 2, 3, 4) << 7u;
+    // clang-format on
+}
+
+void TestHomepageLauncher::keepClearParsing()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QRect, keepClear);
+    QFETCH(quint32, userTime);
+    const std::optional<BrowserChannel::Open> open = BrowserChannel::parseOpen(line);
+    QVERIFY(open);
+    QCOMPARE(open->keepClear, keepClear);
+    QCOMPARE(open->userTime, userTime);
+    const std::optional<BrowserChannel::Open> again
+        = BrowserChannel::parseOpen(BrowserChannel::openCommand(*open).chopped(1));
+    QCOMPARE(again->keepClear, keepClear);
+    QCOMPARE(again->userTime, userTime);
 }
 
 void TestHomepageLauncher::helperOpensWhateverTheTime()

@@ -3,7 +3,9 @@
 #include "browser/browserchannel.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/window/pagepaint.h"
+#include "ui/placement.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -97,6 +99,74 @@ private:
     quint32 m_userTime;
 };
 
+// Browser windows get the decoration of the first one framed.
+QMargins s_knownFrame;
+
+// The frame's place for a new window: its design place on the monitor of the drill screen whose
+// button asked for it, leaving that button uncovered, inside the monitor's work area.
+QRect framePlace(
+    const QWidget *window, QPoint designOffset, const QMargins &frame, const QRect &keepClear)
+{
+    QList<Placement::Monitor> monitors;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        monitors.append({screen->geometry(), screen->availableGeometry(),
+            screen == QGuiApplication::primaryScreen()});
+    }
+    const qsizetype index = keepClear.isEmpty() ? Placement::drillMonitor(monitors, QCursor::pos())
+                                                : Placement::monitorOf(monitors, keepClear);
+    if (index < 0)
+        return window->frameGeometry();
+    const Placement::Monitor &monitor = monitors[index];
+    const QRect design(monitor.geometry.topLeft() + designOffset, window->size().grownBy(frame));
+    // Small enough that the toolbar, the address box and some of the page still show.
+    constexpr QSize smallest(240, 180);
+    return Placement::clearOf(design, keepClear, monitor.workArea, smallest);
+}
+
+void applyPlace(QWidget *window, const QRect &frameRect, const QMargins &frame)
+{
+    window->resize(frameRect.size().shrunkBy(frame));
+    if (QWindow *native = window->windowHandle(); native && native->isExposed())
+        native->setFramePosition(frameRect.topLeft());
+    else
+        window->move(frameRect.topLeft());
+}
+
+// Places the window again once the window manager has framed it: its frame may differ from the
+// one guessed.
+class PlaceKeeper : public QObject
+{
+public:
+    PlaceKeeper(QWidget *widget, QPoint designOffset, const QRect &keepClear)
+        : QObject(widget)
+        , m_widget(widget)
+        , m_designOffset(designOffset)
+        , m_keepClear(keepClear)
+    {
+        widget->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window || event->type() != QEvent::Expose || !window->isExposed())
+            return false;
+        window->removeEventFilter(this);
+        const QMargins frame = window->frameMargins();
+        if (frame != s_knownFrame) {
+            s_knownFrame = frame;
+            applyPlace(m_widget, framePlace(m_widget, m_designOffset, frame, m_keepClear), frame);
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    QPoint m_designOffset;
+    QRect m_keepClear;
+};
+
 }
 
 BrowserHost::BrowserHost(QObject *parent)
@@ -120,10 +190,12 @@ BrowserHost::~BrowserHost()
     }
 }
 
-void BrowserHost::open(const QString &address, quint32 userTime)
+void BrowserHost::open(const QString &address, quint32 userTime, const QRect &keepClear)
 {
     adoptUserTime(userTime);
     auto *window = new FrmBrowser;
+    const QPoint designOffset = window->pos();
+    applyPlace(window, framePlace(window, designOffset, s_knownFrame, keepClear), s_knownFrame);
     window->setStartingAddress(address);
     connect(window, &QObject::destroyed, this, [this] {
         m_windows.removeIf([](const QPointer<FrmBrowser> &w) { return w.isNull(); });
@@ -135,6 +207,7 @@ void BrowserHost::open(const QString &address, quint32 userTime)
             [this] { m_output.write("painted\n"); });
     }
     window->show();
+    new PlaceKeeper(window, designOffset, keepClear);
     // For window managers that map a new window without giving it the focus; it carries the
     // press's time too.
     window->activateWindow();
@@ -175,7 +248,7 @@ void BrowserHost::readCommands()
 void BrowserHost::runCommand(const QByteArray &line)
 {
     if (const std::optional<BrowserChannel::Open> command = BrowserChannel::parseOpen(line))
-        open(command->address, command->userTime);
+        open(command->address, command->userTime, command->keepClear);
     else if (line == "quit")
         quit();
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class FrmBrowser;
 class QSocketNotifier;
@@ -22,7 +23,9 @@ public:
     explicit BrowserHost(QObject *parent = nullptr);
     ~BrowserHost() override;
 
-    void open(const QString &address, quint32 userTime = 0);
+    // `keepClear` is the drill screen's button that asked for the window, in the desktop's
+    // coordinates: the window opens on that monitor without covering it.
+    void open(const QString &address, quint32 userTime = 0, const QRect &keepClear = {});
     void quit();
     int windowCount() const { return m_windows.size(); }
 
