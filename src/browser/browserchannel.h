@@ -25,7 +25,7 @@ struct Open
 {
     QString address;
     quint32 userTime = 0;
-    QRect keepClear;
+    QRect keepClear {};
 };
 
 inline QByteArray openCommand(const Open &open)
