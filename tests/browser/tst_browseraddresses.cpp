@@ -1,3 +1,4 @@
+#include "browser/addresspolicy.h"
 #include "browser/helpers/browsertestmain.h"
 #include "browser/helpers/browserwindowdriver.h"
 #include "browser/helpers/loopbackserver.h"
@@ -29,7 +30,7 @@ const QStringList schemes = {"http://", "https://", "HTTP://", "hTtPs:", "qrc:/"
 const QStringList hosts = {"127.0.0.1:%1", "127.0.0.1:%1", "localhost:%1", "例え.テスト", "ドリル",
     "xn--", "999.999.999.999", "[::1]:%1", "[::1", "a..b", "-.-", "%41%42",
     "ｅｘａｍｐｌｅ．ｃｏｍ", "😀.jp", "user:pass@127.0.0.1:%1", "127.0.0.1:0", "127.0.0.1:99999",
-    "", " ", QString(300, u'x'), "homepage"};
+    "", " ", QString(300, u'x'), "homepage", "0x7f.1:%1", "1.0x10000000000000000"};
 const QStringList pathCharacters
     = QStringLiteral(
           "a b c X Y Z 0 1 8 9 / ? # & = % : ; @ ! $ ' ( ) * + , - . _ ~ \" < > [ ] \\ ^ ` { | } "
@@ -37,7 +38,8 @@ const QStringList pathCharacters
           .split(u' ')
     << QStringLiteral(" ");
 
-constexpr int fuzzBatches = 4;
+// Addresses that AddressPolicy opens, each typed and loaded: the rest never reach the engine.
+constexpr int openedAddresses = 150;
 
 QString oddAddress(QRandomGenerator &random, quint16 port)
 {
@@ -69,7 +71,6 @@ private slots:
 
     void oddAddresses_data();
     void oddAddresses();
-    void fuzzedAddresses_data();
     void fuzzedAddresses();
 
 private:
@@ -114,39 +115,33 @@ void TestBrowserAddresses::checkSettled(
 
 void TestBrowserAddresses::oddAddresses_data()
 {
+    // What AddressPolicy opens, the engine must load: Chromium drops some addresses without a
+    // word, and the window would then wait on a load that never comes. The rules themselves
+    // are tried in tst_addresspolicy; here, one address of each kind they open, and one of
+    // each notice to show that the window tells it.
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("loads");
     QTest::addColumn<int>("notice"); // into notices; -1 for none
     const QString server = m_server.address(QString());
+    const QString port = QString::number(m_server.serverPort());
+    // clang-format off
     QTest::newRow("blanks") << "     " << false << -1;
-    QTest::newRow("full-width blanks") << "　　" << false << -1;
     QTest::newRow("blanks around an address") << "  " + server + "/title/Trimmed  " << true << -1;
     QTest::newRow("long path, typed") << server + "/" + QString(1900, u'a') << true << -1;
     QTest::newRow("longer path, pasted") << server + "/" + QString(30000, u'b') << true << -1;
-    QTest::newRow("past the box's limit, pasted")
-        << server + "/" + QString(3000000, u'c') << true << -1;
-    QTest::newRow("long host") << "http://" + QString(5000, u'h') + ".jp/" << false << 1;
+    QTest::newRow("past the box's limit, pasted") << server + "/" + QString(3000000, u'c') << true << -1;
     QTest::newRow("non-ASCII host") << "http://例え.テスト/" << true << -1;
     QTest::newRow("a Japanese word") << "さんすう" << true << -1;
     QTest::newRow("emoji host") << "http://😀.jp/" << true << -1;
-    QTest::newRow("words") << "hello world" << false << 1;
-    QTest::newRow("full-width address") << "ｈｔｔｐ：／／ｅｘａｍｐｌｅ．ｃｏｍ／" << false << 1;
-    QTest::newRow("scheme only") << "http://" << false << 1;
-    QTest::newRow("percents") << "%%%" << false << 1;
-    QTest::newRow("colons, read as a file's path") << "::::" << false << 0;
     QTest::newRow("host and port") << server.mid(7) + "/title/Bare" << true << -1;
-    QTest::newRow("localhost and port")
-        << "localhost:" + QString::number(m_server.serverPort()) + "/title/Local" << true << -1;
-    QTest::newRow("file, no valid address") << "file://-.-<x>" << false << 0;
-    QTest::newRow("a path on the disk") << "/etc/passwd" << false << 0;
-    QTest::newRow("http, bad port") << "HTTP://127.0.0.1:€/" << false << 1;
+    QTest::newRow("localhost and port") << "localhost:" + port + "/title/Local" << true << -1;
     QTest::newRow("https to a plain server") << "https://" + server.mid(7) + "/" << true << -1;
-    const QString port = QString::number(m_server.serverPort());
-    QTest::newRow("numbers past an IPv4 address") << "http://999.999.999.999/" << false << 1;
-    QTest::newRow("five numbers") << "1.2.3.4.5" << false << 1;
     QTest::newRow("IPv4, short") << "http://127.1:" + port + "/title/Short" << true << -1;
     QTest::newRow("IPv4, hex and octal") << "0x7f.0.00.1:" + port + "/title/Hex" << true << -1;
-    QTest::newRow("a word and a colon") << "さんすう:たしざん" << false << 1;
+    QTest::newRow("IPv4, hex with leading zeros") << "http://0x00000000000000001:" + port + "/" << true << -1;
+    QTest::newRow("a path on the disk") << "/etc/passwd" << false << 0;
+    QTest::newRow("words") << "hello world" << false << 1;
+    // clang-format on
 }
 
 void TestBrowserAddresses::oddAddresses()
@@ -172,30 +167,26 @@ void TestBrowserAddresses::oddAddresses()
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
 }
 
-void TestBrowserAddresses::fuzzedAddresses_data()
-{
-    // A thousand addresses in all, in batches that each start a fresh window.
-    QTest::addColumn<quint32>("seed");
-    for (quint32 batch = 1; batch <= fuzzBatches; ++batch)
-        QTest::addRow("batch %u", batch) << 20261222u + batch;
-}
-
 void TestBrowserAddresses::fuzzedAddresses()
 {
-    QFETCH(quint32, seed);
-    QRandomGenerator random(seed);
+    QRandomGenerator random(20261222u);
     FrmBrowser *w = new FrmBrowser;
     QSignalSpy started(view(w)->page(), &QWebEnginePage::loadStarted);
     m_started = &started;
     w->setStartingAddress(m_server.address("/title/First"));
     w->show();
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
-    for (int i = 0; i < 1000 / fuzzBatches; ++i) {
+    for (int i = 0; i < openedAddresses;) {
         const QString text = oddAddress(random, m_server.serverPort());
+        if (AddressPolicy::read(text.left(addressBox(w)->lineEdit()->maxLength())).verdict
+            != AddressPolicy::Verdict::Open)
+            continue;
+        ++i;
         const QUrl before = view(w)->url();
         const int startedBefore = started.size();
         typeAddress(w, text);
         checkSettled(w, before, startedBefore, text);
+        QVERIFY2(started.size() > startedBefore, qPrintable(text));
         if (QTest::currentTestFailed()) {
             qWarning("address %d: %s", i, qPrintable(text));
             return;

@@ -1,6 +1,6 @@
 #include "browser/window/browserpage.h"
 
-#include "browser/browseraddresses.h"
+#include "browser/addresspolicy.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -67,11 +67,6 @@ QDialog *makeDialog(QWidget *window, DialogKind kind, const QString &message,
     return dialog;
 }
 
-QString homepageScheme()
-{
-    return QUrl::fromUserInput(QString::fromUtf8(BrowserAddresses::homepage)).scheme();
-}
-
 }
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QWidget *view)
@@ -94,20 +89,6 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QWidget *view)
     s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
     // mailto:, tel: and the like would start another program on the desktop.
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-}
-
-bool BrowserPage::allowedScheme(const QString &scheme)
-{
-    static const QString homeScheme = homepageScheme();
-    return scheme.compare(u"http", Qt::CaseInsensitive) == 0
-        || scheme.compare(u"https", Qt::CaseInsensitive) == 0
-        || scheme.compare(homeScheme, Qt::CaseInsensitive) == 0;
-}
-
-bool BrowserPage::allowed(const QUrl &address)
-{
-    return address.isValid()
-        && (allowedScheme(address.scheme()) || address == QUrl(QStringLiteral("about:blank")));
 }
 
 QWidget *BrowserPage::window() const
@@ -189,7 +170,7 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList &, con
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
-    if (!isMainFrame || allowed(url))
+    if (AddressPolicy::mayNavigate(url, isMainFrame))
         return true;
     emit addressRefused(url);
     return false;

@@ -8,7 +8,7 @@ class QDialog;
 
 // The page of one browser window, made safe to leave a child alone with: script dialogs are in
 // Japanese and a page gets two of them at most, every permission is refused without asking,
-// no file is ever offered for upload, and only the addresses allowed() are opened.
+// no file is ever offered for upload, and only the addresses AddressPolicy allows are opened.
 class BrowserPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -19,11 +19,6 @@ public:
     // view: the web view that shows the page; its window owns the page's dialogs.
     BrowserPage(QWebEngineProfile *profile, QWidget *view);
 
-    // http, https and the bundled homepage's own scheme, in any case.
-    static bool allowedScheme(const QString &scheme);
-    // A valid address of an allowedScheme(); about:blank, which shows nothing.
-    static bool allowed(const QUrl &address);
-
     // A dialog of this page is running (also one already closed whose call has not returned,
     // because a later dialog's event loop runs inside its own).
     bool dialogRunning() const { return m_dialogsRunning > 0; }
@@ -32,7 +27,7 @@ public:
     void closeDialogs();
 
 signals:
-    // The page itself tried to go to an address that is not allowed().
+    // The page itself tried to go to an address that AddressPolicy refuses.
     void addressRefused(const QUrl &address);
     // The last dialog has closed; the window may now go if it was asked to.
     void dialogClosed();

@@ -1,5 +1,6 @@
 #include "browser/window/frmbrowser.h"
 
+#include "browser/addresspolicy.h"
 #include "browser/browseraddresses.h"
 #include "browser/window/browserengine.h"
 #include "browser/window/browserpage.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,9 +25,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
-
-#include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -52,8 +49,6 @@ constexpr int bottomMargin = 100;
 constexpr int pollIntervalMs = 5;
 // A navigation the engine has not begun after this many ticks (2 s) was dropped by it.
 constexpr int pendingTicksLimit = 400;
-// Chromium drops longer addresses without starting a load.
-constexpr qsizetype maxAddressLength = 2 * 1024 * 1024;
 
 constexpr int toolIconSize = 24;
 
@@ -82,64 +77,8 @@ const QString &busyCaption()
     return caption;
 }
 
-const char *const refusedNotice = "このアドレスは開けません。\n"
-                                  "開けるのは「http://」か「https://」で始まるアドレスです。";
-const char *const malformedNotice = "このアドレスは開けません。\n"
-                                    "アドレスが正しいか、たしかめてください。";
-const char *const tooLongNotice = "このアドレスは長すぎて開けません。";
 const char *const deadPageNotice = "このページは止まってしまいました。\n"
                                    "「再表示」を押すと、もう一度読み込みます。";
-
-// A part of an IPv4 address as web addresses may write it: decimal, octal after a 0, hex after
-// 0x; nothing for what is no such number.
-std::optional<quint64> ipv4Part(QStringView part)
-{
-    int base = 10;
-    if (part.size() >= 2 && part[0] == u'0' && (part[1] == u'x' || part[1] == u'X')) {
-        part = part.mid(2);
-        base = 16;
-    } else if (part.size() >= 2 && part[0] == u'0') {
-        part = part.mid(1);
-        base = 8;
-    }
-    // Past 16 digits no part can be a number of an address; "0x" alone is 0.
-    if ((part.isEmpty() && base == 10) || part.size() > 16)
-        return std::nullopt;
-    quint64 value = 0;
-    for (const QChar c : part) {
-        const qsizetype digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
-        if (digit < 0 || digit >= base)
-            return std::nullopt;
-        value = value * base + quint64(digit);
-    }
-    return value;
-}
-
-// Chromium reads a host whose last label is a number as an IPv4 address, and drops without a
-// word an address whose host then is none ("999.999.999.999", "1.2.3.4.5"), where QUrl sees a
-// name.
-bool isBrokenIpv4(const QString &host)
-{
-    if (host.contains(u':'))
-        return false;
-    QList<QStringView> parts = QStringView(host).split(u'.');
-    if (parts.size() > 1 && parts.last().isEmpty())
-        parts.removeLast();
-    const QStringView last = parts.last();
-    const bool digits = !last.isEmpty()
-        && std::all_of(last.begin(), last.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!digits && !ipv4Part(last))
-        return false;
-    if (parts.size() > 4)
-        return true;
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const std::optional<quint64> part = ipv4Part(parts[i]);
-        if (!part || *part > 255)
-            return true;
-    }
-    const std::optional<quint64> rest = ipv4Part(last);
-    return !rest || *rest >= (quint64(1) << (8 * (5 - parts.size())));
-}
 
 }
 
@@ -250,7 +189,7 @@ QWebEngineView *FrmBrowser::createWebView()
     });
     connect(page, &QWebEnginePage::newWindowRequested, this, &FrmBrowser::newWindowRequested);
     connect(page, &BrowserPage::addressRefused, this,
-        [this] { showNotice(QString::fromUtf8(refusedNotice)); });
+        [this] { showNotice(AddressPolicy::notice(AddressPolicy::Verdict::Refused)); });
     connect(page, &BrowserPage::dialogClosed, this, [this] {
         // Called from inside the page's dialog call; the window goes once that has returned.
         if (m_closeAfterDialog)
@@ -487,25 +426,20 @@ void FrmBrowser::stop()
 
 void FrmBrowser::navigate(const QUrl &address)
 {
-    // What the window will not open is told, in place of the page. A web address without a
-    // host Chromium would drop without a word.
-    const bool readable = address.isValid() && !address.isEmpty();
-    if (readable && !BrowserPage::allowed(address)) {
-        showNotice(QString::fromUtf8(refusedNotice));
+    open(AddressPolicy::check(address));
+}
+
+void FrmBrowser::open(const AddressPolicy::Decision &decision)
+{
+    // What the window will not open is told, in place of the page.
+    if (decision.verdict == AddressPolicy::Verdict::Nothing)
         return;
-    }
-    const bool web = address.scheme() == u"http" || address.scheme() == u"https";
-    if (!readable || (web && (address.host().isEmpty() || isBrokenIpv4(address.host())))) {
-        showNotice(QString::fromUtf8(malformedNotice));
-        return;
-    }
-    // Chromium drops longer addresses without a word.
-    if (address.toEncoded().size() > maxAddressLength) {
-        showNotice(QString::fromUtf8(tooLongNotice));
+    if (decision.verdict != AddressPolicy::Verdict::Open) {
+        showNotice(AddressPolicy::notice(decision.verdict));
         return;
     }
     expectLoad();
-    m_view->load(address);
+    m_view->load(decision.address);
 }
 
 void FrmBrowser::expectLoad()
@@ -521,25 +455,7 @@ void FrmBrowser::addressClick()
         return;
     m_timer->start();
     // Blank text opens nothing and says nothing.
-    const QString text = m_addressBox->currentText().trimmed();
-    if (text.isEmpty())
-        return;
-    // A scheme the child names is the one opened or refused: read as a web address, text
-    // such as "file://…" that is no valid address would become one to a host named "file".
-    // A word and a colon that a port follows ("localhost:8080") is a host.
-    static const QRegularExpression namedScheme(
-        QStringLiteral(R"(^([A-Za-z][A-Za-z0-9+.\-]*):(?!\d{1,5}(?:[/?#]|$)))"));
-    const QRegularExpressionMatch scheme = namedScheme.match(text);
-    if (!scheme.hasMatch()) {
-        navigate(QUrl::fromUserInput(text));
-        return;
-    }
-    const QUrl address(text, QUrl::TolerantMode);
-    if (!BrowserPage::allowedScheme(scheme.captured(1)) && !BrowserPage::allowed(address)) {
-        showNotice(QString::fromUtf8(refusedNotice));
-        return;
-    }
-    navigate(address);
+    open(AddressPolicy::read(m_addressBox->currentText()));
 }
 
 void FrmBrowser::downloadFinished()
@@ -578,10 +494,9 @@ void FrmBrowser::newWindowRequested(QWebEngineNewWindowRequest &request)
 {
     // No page opens windows of its own. A link the child clicked opens here instead;
     // anything a script opens unasked is dropped.
-    const QUrl address = request.requestedUrl();
-    if (request.isUserInitiated() && address.isValid() && address != QUrl("about:blank")) {
+    if (AddressPolicy::opensInPlace(request.requestedUrl(), request.isUserInitiated())) {
         m_timer->start();
-        navigate(address);
+        navigate(request.requestedUrl());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/addresspolicy.h"
+
 #include <QUrl>
 #include <QWidget>
 
@@ -19,7 +21,6 @@ public:
     explicit FrmBrowser(QWidget *parent = nullptr);
 
     // The address opened by the first show; set it between creating and showing the window.
-    QString startingAddress() const { return m_startingAddress; }
     void setStartingAddress(const QString &address) { m_startingAddress = address; }
 
     // Where "Home" and "Search" go.
@@ -66,6 +67,7 @@ private:
     void goSearch();
     void stop();
     void navigate(const QUrl &address);
+    void open(const AddressPolicy::Decision &decision);
     void expectLoad();
     void selectAddress(int index);
     bool isBusy() const;
