@@ -77,7 +77,7 @@ void report(const char *what, const QString &program, const QStringList &args,
     std::fflush(stdout);
 }
 
-// One program that opens pages on command and says "painted" for each: the helper, driven as
+// One program that opens pages on command and reports each painted: the helper, driven as
 // HomepageLauncher drives it, or the bare view.
 class PagePainter
 {
@@ -89,7 +89,7 @@ public:
     }
     ~PagePainter()
     {
-        m_process.write("quit\n");
+        m_process.write(BrowserChannel::quitCommand());
         m_process.closeWriteChannel();
         if (!m_process.waitForFinished(waitMs)) {
             m_process.kill();
@@ -102,7 +102,7 @@ public:
     {
         m_process.write(BrowserChannel::openCommand({QStringLiteral(BROWSER_HOMEPAGE), 0}));
         ++m_expected;
-        while (m_output.count("painted\n") < m_expected) {
+        while (m_output.count(BrowserChannel::paintedReport()) < m_expected) {
             if (!m_process.waitForReadyRead(waitMs))
                 return -1;
             m_output += m_process.readAllStandardOutput();
@@ -189,7 +189,9 @@ int main(int argc, char *argv[])
     report("plain + Qt::AA_ShareOpenGLContexts", probe, {QStringLiteral("--share-contexts")});
     report("Qt WebEngine linked, no view created", probeWebEngine, {});
     report("first browser window: helper start to window shown",
-        QStringLiteral(BROWSER_HELPER_PATH), {}, "open qrc:/homepage/index.html\n", "windows 1");
+        QStringLiteral(BROWSER_HELPER_PATH), {},
+        BrowserChannel::openCommand({QStringLiteral(BROWSER_HOMEPAGE), 0}),
+        BrowserChannel::windowsReport(1));
     reportPresses();
     return 0;
 }

@@ -1,7 +1,9 @@
-// The yardstick for the homepage browser: a bare QWebEngineView program. For each
-// "open <percent-encoded address>" on standard input it shows a plain view on that address and
-// writes "painted" once the view has painted the page; "quit" or the end of input ends it.
+// The yardstick for the homepage browser: a bare QWebEngineView program that speaks the helper's
+// channel (browser/browserchannel.h). For each open command on standard input it shows a plain
+// view on that address and reports it painted once the view has painted the page; quit or the
+// end of input ends it.
 // The engine is set up as the helper sets it up, so the two differ only in what the helper adds.
+#include "browser/browserchannel.h"
 #include "browser/window/browserengine.h"
 #include "browser/window/pagepaint.h"
 
@@ -22,7 +24,7 @@ void open(const QString &address)
     // the browser window's size
     view->resize(436, 335);
     QObject::connect(new PagePaint(view), &PagePaint::painted, [] {
-        std::fputs("painted\n", stdout);
+        std::fputs(BrowserChannel::paintedReport().constData(), stdout);
         std::fflush(stdout);
     });
     // Loading first, as Qt's own examples do: the page is there before the window is mapped, so
@@ -49,13 +51,10 @@ int main(int argc, char *argv[])
             return;
         }
         pending.append(buffer, count);
-        qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            if (line.startsWith("open "))
-                open(QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5))));
-            else if (line == "quit")
+        for (const QByteArray &line : BrowserChannel::takeLines(pending)) {
+            if (const std::optional<BrowserChannel::Open> command = BrowserChannel::parseOpen(line))
+                open(command->address);
+            else if (BrowserChannel::isQuit(line))
                 QApplication::quit();
         }
     });

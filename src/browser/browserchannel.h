@@ -8,17 +8,24 @@
 #include <algorithm>
 #include <optional>
 
-// What the drill program says to the browser helper: one command a line on the helper's
-// standard input.
+// The lines the drill program and the browser helper exchange, one a line, each ended by a line
+// break. Every line either end writes or reads is made or read here, so the two ends cannot
+// drift apart.
+//
+// The drill program to the helper, on the helper's standard input:
 //   open <percent-encoded address> [<user time> [<left>,<top>,<width>,<height>]]
-//   quit
+//                                     a new window on that address
+//   quit                              close every window and end
 // The user time is the X server time of the child's press that asked for the window, the
 // program's _NET_WM_USER_TIME: given to the new window, it tells the window manager that the
 // window answers that press, so even a manager that prevents focus stealing brings it to the
 // front. 0, or no time at all, where the desktop keeps no such time. The rectangle is the
 // button pressed, in the desktop's logical pixels: the window opens on its monitor and leaves
 // it uncovered.
-// Both programs include this header, so the two ends cannot drift apart.
+//
+// The helper to the drill program, on its standard output:
+//   windows <count>   the number of its windows open now, each time it changes
+//   painted           a window has painted the first page it loaded
 namespace BrowserChannel {
 
 struct Open
@@ -42,14 +49,52 @@ inline QByteArray openCommand(const Open &open)
     return line + '\n';
 }
 
+inline QByteArray quitCommand()
+{
+    return QByteArrayLiteral("quit\n");
+}
+
+inline QByteArray windowsReport(int count)
+{
+    return "windows " + QByteArray::number(count) + '\n';
+}
+
+inline QByteArray paintedReport()
+{
+    return QByteArrayLiteral("painted\n");
+}
+
+// The complete lines that have arrived, without their line breaks, taken from the front of
+// `pending`; a line still arriving stays there for the next read.
+inline QList<QByteArray> takeLines(QByteArray &pending)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    qsizetype end;
+    while ((end = pending.indexOf('\n', start)) >= 0) {
+        lines.append(pending.mid(start, end - start));
+        start = end + 1;
+    }
+    pending.remove(0, start);
+    return lines;
+}
+
+namespace Detail {
+// A plain decimal number of at most `maxDigits` digits; nothing for anything else.
+inline std::optional<quint32> plainNumber(const QByteArray &field, qsizetype maxDigits)
+{
+    const bool digits = !field.isEmpty() && field.size() <= maxDigits
+        && std::all_of(field.cbegin(), field.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    bool ok = false;
+    const quint32 number = digits ? field.toUInt(&ok) : 0;
+    return ok ? std::optional<quint32>(number) : std::nullopt;
+}
+}
+
 // A time that is not a plain decimal 32-bit number is dropped; the window opens without it.
 inline quint32 parseUserTime(const QByteArray &field)
 {
-    const bool digits = !field.isEmpty() && field.size() <= 10
-        && std::all_of(field.cbegin(), field.cend(), [](char c) { return c >= '0' && c <= '9'; });
-    bool ok = false;
-    const quint32 time = digits ? field.toUInt(&ok) : 0;
-    return ok ? time : 0;
+    return Detail::plainNumber(field, 10).value_or(0);
 }
 
 // A rectangle as "left,top,width,height" in plain decimals (the corner may be negative); an empty
@@ -85,6 +130,25 @@ inline std::optional<Open> parseOpen(const QByteArray &line)
     open.userTime = parseUserTime(fields.value(1));
     open.keepClear = parseRect(fields.value(2));
     return open;
+}
+
+inline bool isQuit(const QByteArray &line)
+{
+    return line == "quit";
+}
+
+// The count of a windows report; nothing for a line that is none.
+inline std::optional<int> parseWindows(const QByteArray &line)
+{
+    if (!line.startsWith("windows "))
+        return std::nullopt;
+    const std::optional<quint32> count = Detail::plainNumber(line.mid(8), 9);
+    return count ? std::optional<int>(int(*count)) : std::nullopt;
+}
+
+inline bool isPainted(const QByteArray &line)
+{
+    return line == "painted";
 }
 
 } // namespace BrowserChannel

@@ -77,7 +77,7 @@ void HomepageLauncher::closeAll()
 {
     if (!m_helper || m_helper->state() == QProcess::NotRunning)
         return;
-    m_helper->write("quit\n");
+    m_helper->write(BrowserChannel::quitCommand());
     m_helper->closeWriteChannel();
     if (!m_helper->waitForFinished(quitWaitMs)) {
         m_helper->kill();
@@ -107,14 +107,10 @@ void HomepageLauncher::readHelper()
 {
     while (m_helper->canReadLine()) {
         const QByteArray line = m_helper->readLine().trimmed();
-        if (line.startsWith("windows ")) {
-            bool ok = false;
-            const int count = line.mid(8).toInt(&ok);
-            if (ok)
-                setWindowCount(count);
-        } else if (line == "painted") {
+        if (const std::optional<int> count = BrowserChannel::parseWindows(line))
+            setWindowCount(*count);
+        else if (BrowserChannel::isPainted(line))
             emit pagePainted();
-        }
     }
 }
 

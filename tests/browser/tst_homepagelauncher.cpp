@@ -51,6 +51,9 @@ private slots:
     void keepClearParsing_data();
     void keepClearParsing();
     void helperOpensWhateverTheTime();
+    void reportParsing_data();
+    void reportParsing();
+    void linesArriveInPieces();
 
 private:
     static QString helper() { return QStringLiteral(BROWSER_HELPER_PATH); }
@@ -311,6 +314,47 @@ void TestHomepageLauncher::helperOpensWhateverTheTime()
     process.write("quit\n");
     QVERIFY(process.waitForFinished(startTimeoutMs));
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestHomepageLauncher::reportParsing_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("windows"); // -1: no windows report
+    QTest::addColumn<bool>("painted");
+    // clang-format off
+    QTest::newRow("no window") << BrowserChannel::windowsReport(0).chopped(1) << 0 << false;
+    QTest::newRow("many windows") << BrowserChannel::windowsReport(123456789).chopped(1) << 123456789 << false;
+    QTest::newRow("painted") << BrowserChannel::paintedReport().chopped(1) << -1 << true;
+    QTest::newRow("negative count") << QByteArray("windows -1") << -1 << false;
+    QTest::newRow("count past the digits") << QByteArray("windows 1234567890") << -1 << false;
+    QTest::newRow("no count") << QByteArray("windows ") << -1 << false;
+    QTest::newRow("a word for the count") << QByteArray("windows two") << -1 << false;
+    QTest::newRow("painted, and more") << QByteArray("painted twice") << -1 << false;
+    QTest::newRow("a command") << BrowserChannel::openCommand({"about:blank", 0}).chopped(1) << -1 << false;
+    // clang-format on
+}
+
+void TestHomepageLauncher::reportParsing()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, windows);
+    QFETCH(bool, painted);
+    QCOMPARE(BrowserChannel::parseWindows(line).value_or(-1), windows);
+    QCOMPARE(BrowserChannel::isPainted(line), painted);
+    QVERIFY(!BrowserChannel::isQuit(line));
+}
+
+void TestHomepageLauncher::linesArriveInPieces()
+{
+    // A pipe hands over what has arrived, which may end inside a line.
+    QByteArray pending = "open a 1\nqu";
+    QCOMPARE(BrowserChannel::takeLines(pending), QList<QByteArray> {"open a 1"});
+    QCOMPARE(pending, QByteArray("qu"));
+    pending += "it\n\nopen b";
+    QCOMPARE(BrowserChannel::takeLines(pending), (QList<QByteArray> {"quit", ""}));
+    QCOMPARE(pending, QByteArray("open b"));
+    QVERIFY(BrowserChannel::takeLines(pending).isEmpty());
+    QCOMPARE(pending, QByteArray("open b"));
 }
 
 QTEST_GUILESS_MAIN(TestHomepageLauncher)

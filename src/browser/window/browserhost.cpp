@@ -204,7 +204,7 @@ void BrowserHost::open(const QString &address, quint32 userTime, const QRect &ke
     m_windows.append(window);
     if (auto *view = window->findChild<QWebEngineView *>(QStringLiteral("brwWebBrowser"))) {
         connect(new PagePaint(view), &PagePaint::painted, this,
-            [this] { m_output.write("painted\n"); });
+            [this] { m_output.write(BrowserChannel::paintedReport()); });
     }
     window->show();
     new PlaceKeeper(window, designOffset, keepClear);
@@ -237,19 +237,15 @@ void BrowserHost::readCommands()
         return;
     }
     m_pending.append(buffer, count);
-    qsizetype end;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QByteArray line = m_pending.left(end);
-        m_pending.remove(0, end + 1);
+    for (const QByteArray &line : BrowserChannel::takeLines(m_pending))
         runCommand(line);
-    }
 }
 
 void BrowserHost::runCommand(const QByteArray &line)
 {
     if (const std::optional<BrowserChannel::Open> command = BrowserChannel::parseOpen(line))
         open(command->address, command->userTime, command->keepClear);
-    else if (line == "quit")
+    else if (BrowserChannel::isQuit(line))
         quit();
 }
 
@@ -258,5 +254,5 @@ void BrowserHost::reportWindows()
     if (m_windows.size() == m_reported)
         return;
     m_reported = m_windows.size();
-    m_output.write("windows " + QByteArray::number(m_reported) + '\n');
+    m_output.write(BrowserChannel::windowsReport(m_reported));
 }

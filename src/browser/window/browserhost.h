@@ -9,13 +9,10 @@
 class FrmBrowser;
 class QSocketNotifier;
 
-// The helper program's side of its channel to the drill program: commands arrive one a line
-// on standard input (browser/browserchannel.h), the number of open windows goes back on
-// standard output, and "painted" each time a window has painted the first page it loaded.
-//   open <address> [<user time>]   a new, independent browser window on that address, brought
-//                                  to the front as the answer to the user's press at that time
-//   quit                           close every window and end
-// The end of standard input (the drill program ended or died) counts as quit.
+// The helper program's side of its channel to the drill program (browser/browserchannel.h):
+// each open command makes a new, independent browser window, brought to the front as the
+// answer to the user's press; quit closes every window and ends. The end of standard input
+// (the drill program ended or died) counts as quit.
 class BrowserHost : public QObject
 {
     Q_OBJECT
