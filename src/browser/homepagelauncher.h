@@ -27,7 +27,6 @@ public:
     static quint32 userActionTime();
 
     // The helper to start; by default piyomaru-browser beside the running program.
-    QString helperProgram() const { return m_helperProgram; }
     void setHelperProgram(const QString &path) { m_helperProgram = path; }
 
     // A new window on `address`, brought to the front as the answer to the user's last press in
