@@ -246,10 +246,13 @@ std::optional<double> StrictValue(QStringView text)
     // The texts NumberText writes for values no digit string can stand for.
     if (body == QStringLiteral("NaN"))
         return std::numeric_limits<double>::quiet_NaN();
-    if (body == infinitySign || body == QString(u'+') + infinitySign)
-        return infinity;
-    if (body == QString(u'-') + infinitySign)
-        return -infinity;
+    if (body.endsWith(infinitySign)) {
+        const QStringView sign = body.chopped(1);
+        if (sign.isEmpty() || sign == u"+")
+            return infinity;
+        if (sign == u"-")
+            return -infinity;
+    }
 
     std::string ascii;
     ascii.reserve(static_cast<std::size_t>(body.size()));

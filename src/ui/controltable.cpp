@@ -108,17 +108,13 @@ QWidget *create(
     return widget;
 }
 
-// Both names are made for every control of every screen built, so each is written into one
-// allocation (the project has no QStringBuilder, so `+` would reallocate at every piece).
+// Both names are made for every control of every screen built.
 QString joinedName(
     QLatin1String prefix, int number, QLatin1String open = {}, QLatin1String close = {})
 {
     char digits[12];
     const char *end = std::to_chars(digits, std::end(digits), number).ptr;
-    QString name;
-    name.reserve(prefix.size() + open.size() + (end - digits) + close.size());
-    name.append(prefix).append(open).append(QLatin1String(digits, end)).append(close);
-    return name;
+    return prefix + open + QLatin1String(digits, end) + close;
 }
 
 } // namespace

@@ -25,6 +25,11 @@ QByteArray shown(double v)
     return QByteArray::number(v, 'g', 17);
 }
 
+QByteArray insteadOf(double actual, double expected)
+{
+    return shown(actual) + " instead of " + shown(expected);
+}
+
 // x rounded to 15 significant digits, reached by a different road than the code under test:
 // the correctly rounded 15-digit scientific text read back by the standard library.
 double roundedTo15Digits(double x)
@@ -151,7 +156,7 @@ void NumberRulesTest::leadingValue()
     QFETCH(QString, text);
     QFETCH(double, expected);
     const double actual = LeadingValue(text);
-    QVERIFY2(sameValue(actual, expected), shown(actual) + " instead of " + shown(expected));
+    QVERIFY2(sameValue(actual, expected), insteadOf(actual, expected).constData());
 }
 
 void NumberRulesTest::strictValue_data()
@@ -222,7 +227,7 @@ void NumberRulesTest::strictValue()
     const std::optional<double> actual = StrictValue(text);
     QCOMPARE(actual.has_value(), accepted);
     if (accepted)
-        QVERIFY2(sameValue(*actual, expected), shown(*actual) + " instead of " + shown(expected));
+        QVERIFY2(sameValue(*actual, expected), insteadOf(*actual, expected).constData());
 }
 
 void NumberRulesTest::numberText_data()
@@ -315,15 +320,16 @@ void NumberRulesTest::numberTextRoundTripsThroughStrictValue()
 
         const double magnitude = std::abs(reference);
         const bool plain = reference == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
-        QVERIFY2((plain ? plainShape : exponentShape).match(text).hasMatch(), context);
+        QVERIFY2((plain ? plainShape : exponentShape).match(text).hasMatch(), context.constData());
         QString significant = text;
         significant.remove(notSignificant);
-        QVERIFY2(significant.size() <= 15, context);
+        QVERIFY2(significant.size() <= 15, context.constData());
 
         const std::optional<double> read = StrictValue(text);
-        QVERIFY2(read.has_value(), context);
+        QVERIFY2(read.has_value(), context.constData());
         QVERIFY2(sameValue(*read, reference),
-            context + " read back as " + shown(*read) + ", not " + shown(reference));
+            QByteArray(context + " read back as " + shown(*read) + ", not " + shown(reference))
+                .constData());
     }
 }
 
@@ -383,7 +389,7 @@ void NumberRulesTest::generatorDrawsUniformlyAndGivesOneDigit()
     std::vector<int> bucketCounts(buckets);
     for (int i = 0; i < draws; ++i) {
         const double r = generator.next();
-        QVERIFY2(r >= 0.0 && r < 1.0, shown(r));
+        QVERIFY2(r >= 0.0 && r < 1.0, shown(r).constData());
         ++bucketCounts[static_cast<int>(r * buckets)];
         const QString digit = RandomDigitText(r);
         QCOMPARE(digit.size(), 1);
@@ -402,7 +408,7 @@ void NumberRulesTest::generatorDrawsUniformlyAndGivesOneDigit()
     double chiSquare = 0;
     for (int count : bucketCounts)
         chiSquare += (count - expected) * (count - expected) / expected;
-    QVERIFY2(chiSquare > 999 - 6 * 45 && chiSquare < 999 + 6 * 45, shown(chiSquare));
+    QVERIFY2(chiSquare > 999 - 6 * 45 && chiSquare < 999 + 6 * 45, shown(chiSquare).constData());
 
     // The form without an argument draws from the program-wide generator.
     DrillRandom copy;

@@ -304,8 +304,8 @@ void TestForm2::twoDigitDifferencesStayPositive()
         for (int i = 0; i < 6; ++i) {
             QVERIFY(operand(1, i).isEmpty());
             QVERIFY2(operand(2, i) > operand(4, i), qPrintable(operand(2, i) + operand(4, i)));
-            const int minuend = (operand(2, i) + operand(3, i)).toInt();
-            const int subtrahend = (operand(4, i) + operand(5, i)).toInt();
+            const int minuend = QString(operand(2, i) + operand(3, i)).toInt();
+            const int subtrahend = QString(operand(4, i) + operand(5, i)).toInt();
             QVERIFY(minuend - subtrahend >= 1);
             QVERIFY(minuend - subtrahend <= 99);
         }

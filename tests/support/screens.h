@@ -24,7 +24,12 @@ struct AnyScreen
         return QTest::qWaitForWindowExposed(window.get());
     }
     QWidget *widget(const char *name) const { return controls->widget(QLatin1String(name)); }
+    QWidget *widget(const QByteArray &name) const
+    {
+        return controls->widget(QString::fromLatin1(name));
+    }
     void click(const char *name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
+    void click(const QByteArray &name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
 };
 
 inline AnyScreen makeScreen(

@@ -1,13 +1,14 @@
 // Runs before main() in every browser test: Chromium reads its flags once, at start. The
 // environment also reaches the browser helper program that a test starts.
 #include <QByteArray>
+#include <QStringBuilder>
 #include <QtGlobal>
 
 namespace {
 void appendFlag(QByteArray &flags, const QByteArray &flag)
 {
     if (!flags.contains(flag))
-        flags = (flags + ' ' + flag).trimmed();
+        flags = QByteArray(flags + ' ' + flag).trimmed();
 }
 
 void prepareTestEngine()
