@@ -2,8 +2,10 @@
 
 #include <QPushButton>
 
-// A push button of the design. It paints with the registry's one palette for its colours, so
-// a rebuilt screen finds its button faces in Fusion's pixmap cache instead of adding new ones.
+// A push button of the design, drawn filled with its background colour: a flat face in the
+// palette's button colour inside a darker edge, a darker face while it is down, a two-pixel
+// frame in the highlight colour while it has the focus, and the style's caption, greyed when
+// the button is disabled.
 class Button : public QPushButton
 {
     Q_OBJECT
@@ -11,5 +13,5 @@ public:
     explicit Button(QWidget *parent = nullptr);
 
 protected:
-    void initStyleOption(QStyleOptionButton *option) const override;
+    void paintEvent(QPaintEvent *event) override;
 };

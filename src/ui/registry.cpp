@@ -44,16 +44,6 @@ QPalette Registry::coloured(const QPalette &base, Rgb text, Rgb background)
     return palette;
 }
 
-QPalette Registry::buttonPalette(const QPalette &palette)
-{
-    for (const QPalette &known : std::as_const(m_buttonPalettes)) {
-        if (known == palette)
-            return known;
-    }
-    m_buttonPalettes.append(palette);
-    return palette;
-}
-
 QString Registry::spokenWords(const char *text, int unit)
 {
     const auto key = std::pair {text, unit};

@@ -19,8 +19,6 @@ public:
     QFont font(double points, bool bold, bool italic);
     // `base` with a look's colours in it.
     QPalette coloured(const QPalette &base, Rgb text, Rgb background);
-    // The palette a button paints with: the first one equal to `palette`.
-    QPalette buttonPalette(const QPalette &palette);
     // A text of the control tables with "%1" filled in by `unit`.
     QString spokenWords(const char *text, int unit);
 
@@ -45,9 +43,6 @@ private:
     // Every control of a window starts from the same base; equal bases (a window's own, Qt's
     // default) find the palette made from the first.
     QList<Coloured> m_coloured;
-    // Fusion keeps button faces in the pixmap cache under the palette's cache key, which every
-    // palette set on a widget gets anew and Qt 6.4 never forgets.
-    QList<QPalette> m_buttonPalettes;
     // Keyed by the literal's address: the tables live as long as the program.
     QHash<std::pair<const char *, int>, QString> m_spokenWords;
 };

@@ -1,26 +1,40 @@
-#include "addition/form3.h"
+#include "support/screens.h"
 #include "support/testmain.h"
-#include "ui/button.h"
 
-#include <QStyleOptionButton>
+#include <QPushButton>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
-// What a button hands the style to paint with.
-struct OptionOf : Button
+// The colour most of a widget's pixels have, and their share.
+std::pair<QColor, double> mostPainted(const QImage &image)
 {
-    static QStyleOptionButton of(const QPushButton *button)
-    {
-        QStyleOptionButton option;
-        (static_cast<const Button *>(button)->*(&OptionOf::initStyleOption))(&option);
-        return option;
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
     }
-};
+    const auto most = std::max_element(counts.begin(), counts.end(),
+        [](const auto &a, const auto &b) { return a.second < b.second; });
+    return {QColor(most->first), double(most->second) / (image.width() * image.height())};
+}
 
-QPushButton *button(const Form3 &form, const char *name)
+// The darkest pixel's lightness: where the caption is.
+int darkest(const QImage &image)
 {
-    return form.controls().button(QLatin1String(name));
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, QColor(image.pixel(x, y)).lightness());
+    }
+    return darkest;
+}
+
+QImage painted(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -30,54 +44,88 @@ class TestButton : public QObject
     Q_OBJECT
 
 private slots:
-    void rebuiltScreenPaintsWithTheSamePalettes_data();
-    void rebuiltScreenPaintsWithTheSamePalettes();
-    void paintsInItsOwnColours();
-    void disabledButtonPaintsDisabled();
+    void buttonFacesShowTheirColours_data();
+    void buttonFacesShowTheirColours();
+    void everyButtonIsFilledWithItsColour();
+    void pressedFocusedAndDisabledButtonsShowIt();
 };
 
-void TestButton::rebuiltScreenPaintsWithTheSamePalettes_data()
+void TestButton::buttonFacesShowTheirColours_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("mode button") << "Command5";
-    QTest::newRow("hold button") << "Command2";
-    QTest::newRow("keypad key") << "Command17";
-    QTest::newRow("navigation") << "Command6";
-    QTest::newRow("homepage") << "Command9";
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QColor>("colour");
+    // clang-format off
+    QTest::newRow("mode button") << QByteArray("Form3") << QByteArray("Command5") << QColor(255, 224, 192);
+    QTest::newRow("grading") << QByteArray("Form2") << QByteArray("Command1") << QColor(255, 224, 192);
+    QTest::newRow("move") << QByteArray("Form3") << QByteArray("Command6") << QColor(255, 192, 192);
+    QTest::newRow("times table") << QByteArray("Form1") << QByteArray("Command15") << QColor(255, 192, 192);
+    QTest::newRow("homepage") << QByteArray("Form6") << QByteArray("Command9") << QColor(0, 255, 0);
+    QTest::newRow("keypad key") << QByteArray("Form2") << QByteArray("Command17") << QColor(255, 255, 128);
+    QTest::newRow("timer's button") << QByteArray("Form5") << QByteArray("Command1") << QColor(192, 255, 192);
+    // clang-format on
 }
 
-// The style caches button faces by the palette's key: a screen built afresh must find its
-// faces again rather than add new ones on every move.
-void TestButton::rebuiltScreenPaintsWithTheSamePalettes()
+void TestButton::buttonFacesShowTheirColours()
 {
-    QFETCH(QString, name);
-    Form3 first;
-    const qint64 firstKey = OptionOf::of(button(first, qPrintable(name))).palette.cacheKey();
-    Form3 second;
-    QCOMPARE(OptionOf::of(button(second, qPrintable(name))).palette.cacheKey(), firstKey);
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, button);
+    QFETCH(QColor, colour);
+    const AnyScreen shown = makeScreen(screen);
+    QVERIFY(shown.open());
+    const auto [face, share] = mostPainted(painted(shown.widget(button)));
+    QCOMPARE(face, colour);
+    QVERIFY2(share > 0.5, qPrintable(QString::number(share)));
 }
 
-void TestButton::paintsInItsOwnColours()
+// Whatever its colour, a button's face is one flat colour, its own, with its caption on it.
+void TestButton::everyButtonIsFilledWithItsColour()
 {
-    Form3 form;
-    for (const char *name : {"Command5", "Command6", "Command9", "Command17"}) {
-        const QPushButton *b = button(form, name);
-        const QPalette painted = OptionOf::of(b).palette;
-        QCOMPARE(painted.color(QPalette::Button), b->palette().color(QPalette::Button));
-        QCOMPARE(painted.color(QPalette::ButtonText), b->palette().color(QPalette::ButtonText));
+    for (const char *name : allScreens) {
+        const AnyScreen screen = makeScreen(name);
+        QVERIFY(screen.open());
+        for (QPushButton *button : screen.window->findChildren<QPushButton *>()) {
+            const QImage image = painted(button);
+            const auto [face, share] = mostPainted(image);
+            const QString where = QLatin1String(name) + QLatin1Char(' ') + button->objectName();
+            QVERIFY2(face == button->palette().color(QPalette::Button), qPrintable(where));
+            QVERIFY2(share > 0.5, qPrintable(where));
+            QVERIFY2(
+                button->isEnabled() ? darkest(image) < 64 : darkest(image) > 96, qPrintable(where));
+        }
     }
-    QVERIFY(OptionOf::of(button(form, "Command5")).palette.cacheKey()
-        != OptionOf::of(button(form, "Command6")).palette.cacheKey());
 }
 
-void TestButton::disabledButtonPaintsDisabled()
+void TestButton::pressedFocusedAndDisabledButtonsShowIt()
 {
-    Form3 form;
-    QPushButton *reveal = button(form, "Command2");
-    reveal->setEnabled(false);
-    QCOMPARE(OptionOf::of(reveal).palette.currentColorGroup(), QPalette::Disabled);
-    reveal->setEnabled(true);
-    QVERIFY(OptionOf::of(reveal).palette.currentColorGroup() != QPalette::Disabled);
+    const AnyScreen screen = makeScreen("Form3");
+    QVERIFY(screen.open());
+    auto *grading = qobject_cast<QPushButton *>(screen.widget("Command1"));
+    const QColor colour = grading->palette().color(QPalette::Button);
+    const QImage plain = painted(grading);
+
+    // A fresh screen has nothing to reveal yet.
+    auto *reveal = qobject_cast<QPushButton *>(screen.widget("Command2"));
+    QVERIFY(!reveal->isEnabled());
+    const QImage disabled = painted(reveal);
+    QCOMPARE(mostPainted(disabled).first, colour);
+    QVERIFY(darkest(disabled) > darkest(plain) + 96);
+
+    QTest::mousePress(grading, Qt::LeftButton);
+    const QImage down = painted(grading);
+    QTest::mouseRelease(grading, Qt::LeftButton);
+    QVERIFY(mostPainted(down).first.lightness() < colour.lightness());
+
+    screen.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen.window.get()));
+    grading->setFocus(Qt::TabFocusReason);
+    QVERIFY(grading->hasFocus());
+    const QImage focused = painted(grading);
+    const QColor highlight = grading->palette().color(QPalette::Highlight);
+    QCOMPARE(QColor(focused.pixel(0, focused.height() / 2)), highlight);
+    QCOMPARE(QColor(focused.pixel(1, focused.height() / 2)), highlight);
+    QCOMPARE(QColor(plain.pixel(1, plain.height() / 2)), colour);
+    QCOMPARE(mostPainted(focused).first, colour);
 }
 
 DRILL_TEST_MAIN(TestButton)
