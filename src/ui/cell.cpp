@@ -184,6 +184,11 @@ void Cell::setSelectionPainted(bool painted)
             setPalette(QPalette());
         return;
     }
+    hideSelectionColours();
+}
+
+void Cell::hideSelectionColours()
+{
     m_ownPalette = testAttribute(Qt::WA_SetPalette);
     m_focusedPalette = palette();
     QPalette plain = m_focusedPalette;
@@ -192,4 +197,14 @@ void Cell::setSelectionPainted(bool painted)
         plain.setColor(group, QPalette::HighlightedText, plain.color(group, QPalette::Text));
     }
     setPalette(plain);
+}
+
+// A palette set from outside (a desktop's theme, the window putting its own back) brings the
+// highlight of a hidden selection back with it.
+void Cell::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_selectionHidden
+        && palette().brush(QPalette::Highlight).style() != Qt::NoBrush)
+        hideSelectionColours();
 }

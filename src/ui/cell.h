@@ -35,11 +35,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     class Limit;
 
     void setSelectionPainted(bool painted);
+    void hideSelectionColours();
 
     Limit *m_limit = nullptr;
     bool m_pressed = false;

@@ -177,6 +177,7 @@ void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox)
     // Every control inherits the whole palette from its window, whatever the desktop's theme.
     window->setPalette(designPalette());
     applyLook(window, Look {.background = design.background});
+    keepDesignPalettes(window);
     installSpokenReadings();
     if (!controlBox) {
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

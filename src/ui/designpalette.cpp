@@ -1,5 +1,10 @@
 #include "ui/designpalette.h"
 
+#include "ui/cell.h"
+
+#include <QEvent>
+#include <QWidget>
+
 #include <iterator>
 
 namespace {
@@ -50,10 +55,94 @@ QPalette made()
     return palette;
 }
 
+class PaletteKeeper : public QObject
+{
+public:
+    explicit PaletteKeeper(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || m_restoring)
+            return false;
+        switch (event->type()) {
+        case QEvent::Polish:
+            if (!m_noted)
+                note();
+            break;
+        case QEvent::ThemeChange:
+        case QEvent::PaletteChange:
+            // The desktop goes on to the other widgets after this one; the palettes go back
+            // once it has done, or before the window paints, whichever comes first.
+            if (m_noted && !m_due) {
+                m_due = true;
+                QMetaObject::invokeMethod(this, &PaletteKeeper::restore, Qt::QueuedConnection);
+            }
+            break;
+        case QEvent::UpdateRequest:
+            if (m_due)
+                restore();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // A cell's palette is its own business: it hides its kept selection by one, and it puts
+    // that back itself when a palette is set on it.
+    void note()
+    {
+        m_noted = true;
+        m_windowPalette = m_window->palette();
+        for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+            if (widget->testAttribute(Qt::WA_SetPalette) && !qobject_cast<Cell *>(widget))
+                m_palettes.append({widget, widget->palette()});
+        }
+    }
+
+    void restore()
+    {
+        if (!m_due)
+            return;
+        m_due = false;
+        m_restoring = true;
+        m_window->setPalette(m_windowPalette);
+        const QList<QWidget *> widgets = m_window->findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            const auto kept = std::find_if(m_palettes.cbegin(), m_palettes.cend(),
+                [widget](const auto &noted) { return noted.first == widget; });
+            if (kept != m_palettes.cend())
+                widget->setPalette(kept->second);
+            else if (widget->testAttribute(Qt::WA_SetPalette))
+                widget->setPalette(QPalette());
+        }
+        m_restoring = false;
+    }
+
+    QWidget *m_window;
+    QPalette m_windowPalette;
+    // The controls that have a palette of their own; the others inherit the window's.
+    QList<std::pair<const QWidget *, QPalette>> m_palettes;
+    bool m_noted = false;
+    bool m_due = false;
+    bool m_restoring = false;
+};
+
 } // namespace
 
 const QPalette &designPalette()
 {
     static const QPalette palette = made();
     return palette;
+}
+
+void keepDesignPalettes(QWidget *window)
+{
+    new PaletteKeeper(window);
 }
