@@ -74,10 +74,9 @@ private:
 namespace {
 
 constexpr quint32 fixedSeeds[] = {20240607, 7, 1031};
+// A game is its number of events, however fast the machine plays them: seconds, or minutes
+// under the sanitizers.
 constexpr int defaultEvents = 20000;
-// Only a safety net: the events bound the run, which takes seconds, or minutes under the
-// sanitizers. Should a slow machine reach this, the game ends early and says so.
-constexpr qint64 safetyNetMs = 8 * 60 * 1000;
 constexpr int traceLength = 40;
 
 using Texts = std::initializer_list<std::pair<const char *, const char *>>;
@@ -281,10 +280,6 @@ void TestRandomPlay::restlessChild()
     clock.start();
     int played = 0;
     for (; played < events; ++played) {
-        if (clock.hasExpired(safetyNetMs)) {
-            qWarning("the safety net stopped the game after %d of %d events", played, events);
-            break;
-        }
         const bool timerShown = m_shell->timer()->isVisible();
         const bool menuOpen = QApplication::activePopupWidget();
         const QString what = m_child.playOne();
