@@ -4,6 +4,7 @@
 #include "ui/placement.h"
 #include "ui/titlebar.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMargins>
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -29,14 +31,8 @@ QMargins s_knownFrame;
 
 // The output X11's RandR calls primary; empty where it calls none primary, or off X11. Qt then
 // takes the first monitor for its primary screen, which may be a television switched off.
-QString x11PrimaryOutput()
+QString askX11PrimaryOutput(xcb_connection_t *connection)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_randr_get_output_primary_reply_t *primary = xcb_randr_get_output_primary_reply(
         connection, xcb_randr_get_output_primary(connection, root), nullptr);
@@ -55,12 +51,71 @@ QString x11PrimaryOutput()
     return name;
 }
 
+// The answer is kept from one drill screen to the next, and asked again once RandR has told
+// of any change to the monitors (the primary one chosen anew sends one too): each question is
+// two round trips to the X server.
+class PrimaryOutput : public QAbstractNativeEventFilter
+{
+public:
+    static QString name()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return {};
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return {};
+        static PrimaryOutput known;
+        if (known.m_connection != connection)
+            known.listenTo(connection);
+        if (!known.m_name)
+            known.m_name = askX11PrimaryOutput(connection);
+        return *known.m_name;
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (m_firstEvent && type == "xcb_generic_event_t") {
+            const auto kind
+                = static_cast<const xcb_generic_event_t *>(message)->response_type & ~0x80;
+            if (kind == m_firstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY
+                || kind == m_firstEvent + XCB_RANDR_NOTIFY)
+                m_name.reset();
+        }
+        return false;
+    }
+
+private:
+    void listenTo(xcb_connection_t *connection)
+    {
+        m_connection = connection;
+        m_name.reset();
+        // Qt has asked for RandR already, so this costs no round trip.
+        const xcb_query_extension_reply_t *randr
+            = xcb_get_extension_data(connection, &xcb_randr_id);
+        m_firstEvent = randr && randr->present ? randr->first_event : 0;
+        qGuiApp->installNativeEventFilter(this);
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    int m_firstEvent = 0;
+    std::optional<QString> m_name;
+};
+
 struct Monitors
 {
     QList<QScreen *> screens;
     QList<Placement::Monitor> rects;
 
     QScreen *screen(qsizetype index) const { return index >= 0 ? screens[index] : nullptr; }
+    // Where the mouse pointer is, wanted only where several monitors have none primary:
+    // asking is a round trip to the X server.
+    QPoint pointer() const
+    {
+        const bool primary
+            = std::any_of(rects.cbegin(), rects.cend(), [](const auto &m) { return m.primary; });
+        return primary || rects.size() < 2 ? QPoint() : QCursor::pos();
+    }
 };
 
 Monitors monitors()
@@ -68,7 +123,7 @@ Monitors monitors()
     Monitors found;
     found.screens = QGuiApplication::screens();
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    const QString primary = x11 ? x11PrimaryOutput() : QString();
+    const QString primary = x11 ? PrimaryOutput::name() : QString();
     for (QScreen *screen : std::as_const(found.screens)) {
         const bool isPrimary = x11 ? !primary.isEmpty() && screen->name() == primary
                                    : screen == QGuiApplication::primaryScreen();
@@ -230,7 +285,7 @@ QString screenName(const QWidget *window)
 void centreOnScreen(QWidget *window)
 {
     const Monitors found = monitors();
-    const qsizetype index = Placement::drillMonitor(found.rects, QCursor::pos());
+    const qsizetype index = Placement::drillMonitor(found.rects, found.pointer());
     if (index < 0)
         return;
     if (QScreen *screen = found.screen(index))
@@ -257,7 +312,7 @@ void centreOnScreen(QWidget *window)
 void placeAtDesign(QWidget *window, QPoint offset)
 {
     const Monitors found = monitors();
-    const qsizetype index = Placement::drillMonitor(found.rects, QCursor::pos());
+    const qsizetype index = Placement::drillMonitor(found.rects, found.pointer());
     if (index < 0)
         return;
     window->setScreen(found.screen(index));
