@@ -72,21 +72,28 @@ void askToRemove(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t s
 }
 
 // Reads the window's states as the window manager set them and takes back the refused ones.
-void enforce(xcb_connection_t *connection, xcb_window_t window, int refused)
+// Returns the refused ones it found.
+int enforce(xcb_connection_t *connection, xcb_window_t window, int refused)
 {
     const Atoms &known = atoms(connection);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
         xcb_get_property(connection, false, window, known.state, XCB_ATOM_ATOM, 0, 64), nullptr);
     if (!reply)
-        return;
+        return 0;
     const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
     const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    int found = 0;
     for (int i = 0; i < count; ++i) {
-        if ((refused & Shaded && states[i] == known.shaded)
-            || (refused & DemandsAttention && states[i] == known.attention))
+        const int state = states[i] == known.shaded ? Shaded
+            : states[i] == known.attention          ? DemandsAttention
+                                                    : 0;
+        if (refused & state) {
+            found |= state;
             askToRemove(connection, window, states[i]);
+        }
     }
     std::free(reply);
+    return found;
 }
 
 class Watcher : public QAbstractNativeEventFilter
@@ -105,12 +112,40 @@ public:
     void watch(QWidget *widget, int refused)
     {
         for (Watched &watched : m_refused) {
-            if (watched.first == widget) {
-                watched.second |= refused;
+            if (watched.widget == widget) {
+                watched.refused |= refused;
                 return;
             }
         }
         m_refused.append({widget, refused});
+    }
+
+    // Whether the window manager may have left `window` in the refused `state`. A watched
+    // window is watched from before it has a native window, which starts with no state; every
+    // change comes as a property notification and is read then. So only a state still seen at
+    // the last reading can be left over, and asking the X server again would tell nothing new.
+    bool mayBeIn(const QWidget *window, int state) const
+    {
+        for (const Watched &watched : m_refused) {
+            if (watched.widget == window && watched.refused & state)
+                return watched.readOn == window->internalWinId() && watched.seen & state;
+        }
+        return true;
+    }
+
+    void enforceOn(QWidget *window, int refused)
+    {
+        xcb_connection_t *connection = x11Connection();
+        const xcb_window_t id = xcb_window_t(window->internalWinId());
+        if (!connection || !id)
+            return;
+        const int seen = enforce(connection, id, refused);
+        for (Watched &watched : m_refused) {
+            if (watched.widget == window && (watched.refused & refused) == watched.refused) {
+                watched.readOn = id;
+                watched.seen = seen;
+            }
+        }
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -125,16 +160,25 @@ public:
         if (!connection || property->atom != atoms(connection).state
             || property->state != XCB_PROPERTY_NEW_VALUE)
             return false;
-        m_refused.removeIf([](const Watched &w) { return w.first.isNull(); });
-        for (const Watched &watched : std::as_const(m_refused)) {
-            if (watched.first->internalWinId() == property->window)
-                enforce(connection, property->window, watched.second);
+        m_refused.removeIf([](const Watched &w) { return w.widget.isNull(); });
+        for (Watched &watched : m_refused) {
+            if (watched.widget->internalWinId() == property->window) {
+                watched.seen = enforce(connection, property->window, watched.refused);
+                watched.readOn = property->window;
+            }
         }
         return false;
     }
 
 private:
-    using Watched = std::pair<QPointer<QWidget>, int>;
+    struct Watched
+    {
+        QPointer<QWidget> widget;
+        int refused;
+        // The native window whose states were read last, and the refused ones seen then.
+        xcb_window_t readOn = XCB_WINDOW_NONE;
+        int seen = 0;
+    };
     QList<Watched> m_refused;
 };
 
@@ -149,9 +193,11 @@ void refuse(QWidget *window, int refused)
 
 void unshade(QWidget *window)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (connection && window->internalWinId())
-        enforce(connection, xcb_window_t(window->internalWinId()), Shaded);
+    if (!x11Connection() || !window->internalWinId())
+        return;
+    Watcher &watcher = Watcher::instance();
+    if (watcher.mayBeIn(window, Shaded))
+        watcher.enforceOn(window, Shaded);
 }
 
 } // namespace NetWmState
