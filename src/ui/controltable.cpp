@@ -3,6 +3,7 @@
 #include "ui/button.h"
 #include "ui/cell.h"
 #include "ui/designpalette.h"
+#include "ui/enterkey.h"
 #include "ui/holdbutton.h"
 #include "ui/linewidget.h"
 #include "ui/titlebar.h"
@@ -179,6 +180,7 @@ void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox)
     applyLook(window, Look {.background = design.background});
     keepDesignPalettes(window);
     installSpokenReadings();
+    EnterKey::pressesFocusedButton(window);
     if (!controlBox) {
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         TitleBar::askForCaptionOnly(window);

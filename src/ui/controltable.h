@@ -85,6 +85,7 @@ QString cellName(int number);
 
 // Sets a window up as the design gives it: name, caption, client size, background, the
 // windows' default font, and a title bar without a control box when `controlBox` is false.
+// Enter presses its focused button, as Space does.
 void setUpWindow(QWidget *window, const WindowSpec &design, bool controlBox = false);
 
 // Creates the table's controls on `window`, in table order (later rows lie on top), and

@@ -4,13 +4,16 @@
 #include "support/testmain.h"
 #include "support/typing.h"
 #include "ui/cell.h"
+#include "ui/holdbutton.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 // The drill screens as a desktop drives them: keys go to the window and from there to its
 // focus widget, clicks go through the window, and an input method may be on.
@@ -24,6 +27,8 @@ private slots:
     void opensReadyForTyping();
     void timerLeavesTheFocus_data();
     void timerLeavesTheFocus();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 
     void everyFieldDeclinesTheInputMethod();
     void contextMenuIsJapanese_data();
@@ -175,6 +180,70 @@ void TestKeyboard::timerLeavesTheFocus()
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activeWindow(), shell.currentScreen());
     QCOMPARE(focusName(), focus);
+}
+
+void TestKeyboard::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::Key>("key");
+
+    QTest::newRow("さいてんする on Form3, Return")
+        << QByteArray("Form3") << "Command1" << Qt::Key_Return;
+    QTest::newRow("リセット on Form2, keypad Enter")
+        << QByteArray("Form2") << "Command14" << Qt::Key_Enter;
+    QTest::newRow("2桁×1桁 on Form1, Return")
+        << QByteArray("Form1") << "Command7" << Qt::Key_Return;
+    QTest::newRow("出題 on Form6, keypad Enter")
+        << QByteArray("Form6") << "Command8" << Qt::Key_Enter;
+    QTest::newRow("じゃまだからけす！ on the timer")
+        << QByteArray("Form5") << "Command1" << Qt::Key_Return;
+}
+
+// As on the desktop the screens come from, Enter presses the focused button, once however long
+// it is held; Space still does too. "こたえあわせ" reveals nothing from the keyboard at all.
+void TestKeyboard::enterPressesTheFocusedButton()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
+
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    QWindow *window = s.window->windowHandle();
+    auto *pressed = s.controls->button(button);
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+    pressed->setFocus(Qt::TabFocusReason);
+    const Qt::KeyboardModifiers modifiers
+        = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, QEvent::KeyPress, key, modifiers);
+    QCOMPARE(clicks.count(), 1);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, QEvent::KeyPress, key, modifiers, QString(), true);
+    }
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, QEvent::KeyRelease, key, modifiers);
+    QCOMPARE(clicks.count(), 1);
+    if (screen == "Form5") {
+        QVERIFY(!s.window->isVisible());
+        return;
+    }
+    QTest::keyClick(window, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 2);
+
+    // Enter in a cell is the cell's, and presses nothing; "こたえあわせ" shows nothing.
+    s.click("Command1");
+    QSignalSpy grades(s.controls->button(QStringLiteral("Command1")), &QPushButton::clicked);
+    QSignalSpy held(s.controls->holdButton(QStringLiteral("Command2")), &HoldButton::held);
+    for (QWidget *focus :
+        {s.widget(screen == "Form6" ? "Text3(0)" : "Text2(0)"), s.widget("Command2")}) {
+        focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, key, modifiers);
+    }
+    QCOMPARE(grades.count(), 0);
+    QCOMPARE(held.count(), 0);
 }
 
 void TestKeyboard::everyFieldDeclinesTheInputMethod()
