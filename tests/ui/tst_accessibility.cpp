@@ -206,6 +206,7 @@ void TestAccessibility::names_data()
                                   << "にゅうりょくの ほじょだよ";
     QTest::newRow("addition window") << QByteArray("Form3") << QByteArray() << "たしざん ひっさん";
     QTest::newRow("times-table window") << QByteArray("Form6") << QByteArray() << "くく";
+    QTest::newRow("timer window") << QByteArray("Form5") << QByteArray() << "じかんだよーん！";
     QTest::newRow("title") << QByteArray("Form6") << QByteArray("Label5") << "ぴよまるの くく";
 }
 
@@ -229,12 +230,15 @@ void TestAccessibility::everyControlIsNamed_data()
 
 // Every field and button says what it is, no two fields alike, and no name is a template
 // left unfilled; a label says whatever it shows. Names and descriptions are kana, as a young
-// child reads them, because a voice reads kanji wrongly or as "Chinese letter".
+// child reads them, because a voice reads kanji wrongly or as "Chinese letter". The window is
+// a frame, whose name a screen reader gives as its title.
 void TestAccessibility::everyControlIsNamed()
 {
     QFETCH(QByteArray, screen);
     const AnyScreen s = makeScreen(screen);
     QVERIFY(s.open());
+    QCOMPARE(of(s.window.get())->role(), QAccessible::Window);
+    QVERIFY(!name(s.window.get()).isEmpty());
     QVERIFY2(!hasKanji(name(s.window.get())), qPrintable(name(s.window.get())));
 
     QStringList fieldNames;
