@@ -201,6 +201,7 @@ void ColumnScreen::setProblems(const Mode &mode)
             redrawTensPair(i);
     }
     setRevealEnabled(false);
+    tellNewProblems();
 }
 
 // Leaves "こたえあわせ" as it is, so the last grading's answers can still be looked at.
@@ -211,6 +212,7 @@ void ColumnScreen::reset()
         for (Cell *cell : problem.operands + problem.answerCells)
             cell->clear();
     }
+    tellCleared();
 }
 
 QList<DrillScreen::Graded> ColumnScreen::gradedRows() const

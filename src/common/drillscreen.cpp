@@ -81,6 +81,19 @@ void DrillScreen::finishGrading(const QList<Marked> &marks, const char *counter)
     announce(this, summary);
 }
 
+void DrillScreen::tellCleared()
+{
+    announce(this, QStringLiteral("もんだいと こたえと まるばつを けしました"));
+}
+
+void DrillScreen::tellNewProblems(const QString &table)
+{
+    if (table.isEmpty())
+        announce(this, QStringLiteral("あたらしい もんだいを だしました"));
+    else
+        announce(this, table + QStringLiteral("のだんの もんだいを だしました"));
+}
+
 void DrillScreen::setRevealEnabled(bool enabled)
 {
     m_reveal->setEnabled(enabled);

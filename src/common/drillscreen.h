@@ -85,6 +85,10 @@ protected:
     // say how it went: how many rows are right ("6もんちゅう 5もん せいかい", counted in
     // `counter`), then each wrong mark.
     void finishGrading(const QList<Marked> &marks, const char *counter);
+    // Has a screen reader say, once, that the problems, answers and marks are gone (a reset),
+    // or that new problems are set, of the times table `table` when given.
+    void tellCleared();
+    void tellNewProblems(const QString &table = {});
     void setRevealEnabled(bool enabled);
     // The desktop's own ways of closing a window (a shortcut, a window menu) must not take the
     // child's one drill screen away: screens are left through their navigation buttons only.

@@ -129,6 +129,7 @@ void Form6::setProblems()
     for (const Row &row : m_rows)
         clearLabel(row.mark);
     setRevealEnabled(false);
+    tellNewProblems(m_rows[0].a->text());
 }
 
 void Form6::fillFirstTable()
@@ -183,4 +184,5 @@ void Form6::reset()
             clearLabel(row.*label);
     }
     setRevealEnabled(false);
+    tellCleared();
 }

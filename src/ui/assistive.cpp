@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -33,6 +36,28 @@ void sendOverBus(
 }
 
 ObjectEventSink objectEventSink = &sendOverBus;
+
+QAccessible::UpdateHandler passedOn = nullptr;
+
+// Drops the caret and selection news of a cell without the focus: its selection is none to a
+// client (TextField), and Orca speaks every change of one it saw before as "Text unselected",
+// whatever has the focus: on a reset, once per cell the child had tabbed through.
+void siftUpdate(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    if (type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) {
+        auto *field = qobject_cast<QWidget *>(event->object());
+        if (field && field->inherits("Cell") && !field->hasFocus())
+            return;
+    }
+    if (passedOn) {
+        passedOn(event);
+        return;
+    }
+    if (QPlatformAccessibility *platform
+        = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        platform->notifyAccessibilityUpdate(event);
+}
 
 // Qt 6.4's bridge sends a description change with the object in place of the new text, and
 // Orca, which speaks the text of the change, drops it. The text goes out as well.
@@ -85,15 +110,20 @@ public:
         return {};
     }
 
+    // A selection kept while another control has the focus is for the keypad alone: it is not
+    // painted, and a client does not see it either.
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
-        if (selectionIndex == 0 && field()->hasSelectedText()) {
+        if (selectionIndex == 0 && selectionCount() > 0) {
             *startOffset = field()->selectionStart();
             *endOffset = *startOffset + field()->selectionLength();
         }
     }
-    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    int selectionCount() const override
+    {
+        return field()->hasFocus() && field()->hasSelectedText() ? 1 : 0;
+    }
     void addSelection(int startOffset, int endOffset) override
     {
         setSelection(0, startOffset, endOffset);
@@ -236,6 +266,13 @@ private:
 ObjectEventSink setObjectEventSink(ObjectEventSink sink)
 {
     return std::exchange(objectEventSink, sink);
+}
+
+void siftCellNews()
+{
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(&siftUpdate);
+    if (current != &siftUpdate)
+        passedOn = current;
 }
 
 QAccessibleInterface *textFieldInterface(QWidget *field)

@@ -12,6 +12,11 @@ class QWidget;
 // empty range, and Orca then drops the text, so a cell holding "6" is read by its name only.
 QAccessibleInterface *textFieldInterface(QWidget *field);
 
+// From now on a cell without the focus tells no client of its caret or selection, which it
+// keeps only for the keypad. Events go on to the update handler installed before, if any,
+// else to the platform. Every window calls it; once is enough.
+void siftCellNews();
+
 // A HoldButton's interface whose press action holds it (HoldButton::holdForAssistiveTechnology);
 // Qt's would click it, which a hold-to-show button ignores.
 QAccessibleInterface *holdButtonInterface(QWidget *button);

@@ -125,4 +125,9 @@ void applySpoken(QWidget *widget, const Spoken &spoken, int unit)
 void installSpokenReadings()
 {
     QAccessible::installFactory(&spokenReadings);
+    static const bool sifted = [] {
+        siftCellNews();
+        return true;
+    }();
+    Q_UNUSED(sifted);
 }

@@ -44,6 +44,7 @@ struct Spoken
 // Marks and answer labels tell every client when they show or hide.
 void applySpoken(QWidget *widget, const Spoken &spoken, int unit = 0);
 
-// Lets Qt find the readings applySpoken() leaves for a client to ask. Every window calls it;
-// Qt keeps one copy of a factory however often it is installed.
+// Lets Qt find the readings applySpoken() leaves for a client to ask, and keeps the cells'
+// news to what a client can use (siftCellNews). Every window calls it; Qt keeps one copy of a
+// factory however often it is installed.
 void installSpokenReadings();

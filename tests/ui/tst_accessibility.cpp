@@ -1,4 +1,6 @@
+#include "app/shell.h"
 #include "common/keypad.h"
+#include "support/drillscreens.h"
 #include "support/screens.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -50,6 +52,12 @@ private slots:
     void gradingIsHeard();
     void revealPressActionShowsAndSpeaksAnswers_data();
     void revealPressActionShowsAndSpeaksAnswers();
+    void focusIsToldBeforeTheCaret_data();
+    void focusIsToldBeforeTheCaret();
+    void keptSelectionsStayQuiet_data();
+    void keptSelectionsStayQuiet();
+    void newProblemsAreHeard_data();
+    void newProblemsAreHeard();
 
 private:
     // The AT-SPI events the program sends itself, past Qt's bridge, as a client would get them.
@@ -110,6 +118,45 @@ private:
                 reading = text->text(0, text->characterCount());
         }
         events.append({event->object(), event->type(), inserted, reading});
+    }
+
+    // Qt's events as a screen reader gets them: sent, to the recorder, and sifted as the
+    // program sifts them for the platform.
+    struct Listening
+    {
+        QPlatformAccessibility *platform
+            = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        Listening()
+        {
+            QAccessible::installUpdateHandler(&recordEvent);
+            siftCellNews();
+            platform->setActive(true);
+            events.clear();
+        }
+        ~Listening()
+        {
+            platform->setActive(false);
+            QAccessible::installUpdateHandler(nullptr);
+            siftCellNews();
+        }
+    };
+    // The kinds of event told about `object`, in order.
+    static QList<QAccessible::Event> toldAbout(QObject *object)
+    {
+        QList<QAccessible::Event> kinds;
+        for (const Event &e : std::as_const(events)) {
+            if (e.object == object)
+                kinds.append(e.type);
+        }
+        return kinds;
+    }
+    // How often a client heard `widget`'s description change to `words`.
+    static int timesHeard(QWidget *widget, const QString &words)
+    {
+        return int(std::count_if(told.cbegin(), told.cend(), [&](const Told &t) {
+            return t.widget == widget && t.kind == QLatin1String("accessible-description")
+                && t.data.toString() == words;
+        }));
     }
 
     static QAccessibleInterface *of(QWidget *widget)
@@ -714,6 +761,149 @@ void TestAccessibility::revealPressActionShowsAndSpeaksAnswers()
     QVERIFY(!timer->isActive());
     QTest::mouseRelease(reveal, Qt::LeftButton);
     QVERIFY(!s.widget(answer)->isVisible());
+}
+
+void TestAccessibility::focusIsToldBeforeTheCaret_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("modeButton"); // pressed first, so the cells hold digits
+    QTest::addColumn<Qt::Key>("key");
+
+    QTest::newRow("Form3, fresh") << QByteArray("Form3") << QByteArray() << Qt::Key_Tab;
+    QTest::newRow("Form3, digits") << QByteArray("Form3") << QByteArray("Command4") << Qt::Key_Tab;
+    QTest::newRow("Form2, back") << QByteArray("Form2") << QByteArray("Command8")
+                                 << Qt::Key_Backtab;
+    QTest::newRow("Form1, into a memo") << QByteArray("Form1") << QByteArray() << Qt::Key_Backtab;
+    QTest::newRow("Form6") << QByteArray("Form6") << QByteArray("Command8") << Qt::Key_Tab;
+}
+
+// The first Tab on a new screen: a client hears of the focus before the caret moves or the
+// text is selected in the field, or Orca takes it as focused already and says nothing. The
+// focus comes with the field's digits.
+void TestAccessibility::focusIsToldBeforeTheCaret()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, modeButton);
+    QFETCH(Qt::Key, key);
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QWidget *start = QApplication::focusWidget();
+    QVERIFY(qobject_cast<Cell *>(start));
+    if (!modeButton.isEmpty()) {
+        s.click(modeButton);
+        start->setFocus(Qt::OtherFocusReason);
+    }
+
+    const Listening listening;
+    QTest::keyClick(s.window->windowHandle(), key);
+    auto *field = qobject_cast<Cell *>(QApplication::focusWidget());
+    QVERIFY(field && field != start);
+    const QList<QAccessible::Event> kinds = toldAbout(field);
+    QVERIFY(!kinds.isEmpty());
+    QCOMPARE(kinds.first(), QAccessible::Focus);
+    QCOMPARE(events.first().reading, field->text());
+    // The field it left moves no caret a client would follow.
+    QVERIFY(!toldAbout(start).contains(QAccessible::TextCaretMoved));
+}
+
+void TestAccessibility::keptSelectionsStayQuiet_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("modeButton");
+
+    QTest::newRow("Form2") << QByteArray("Form2") << QByteArray("Command8");
+    QTest::newRow("Form6") << QByteArray("Form6") << QByteArray("Command8");
+}
+
+// Tab selects a cell's digit and the cell keeps it for the keypad, unseen. A client sees no
+// selection there, hears nothing of it when the cells are emptied, and hears "リセット" say
+// once, in kana, what it did.
+void TestAccessibility::keptSelectionsStayQuiet()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, modeButton);
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QWidget *start = QApplication::focusWidget();
+    s.click(modeButton);
+    start->setFocus(Qt::OtherFocusReason);
+    QList<Cell *> passed;
+    for (int tab = 0; tab < 6; ++tab) {
+        QTest::keyClick(s.window->windowHandle(), Qt::Key_Tab);
+        if (auto *cell = qobject_cast<Cell *>(QApplication::focusWidget());
+            cell && cell->hasSelectedText())
+            passed.append(cell);
+    }
+    QVERIFY(passed.size() >= 2);
+    for (Cell *cell : std::as_const(passed)) {
+        if (cell->hasFocus())
+            continue;
+        QVERIFY(cell->hasSelectedText());
+        QCOMPARE(of(cell)->textInterface()->selectionCount(), 0);
+    }
+
+    const Listening listening;
+    told.clear();
+    QWidget *reset = s.widget("Command14");
+    reset->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.window->windowHandle(), Qt::Key_Space);
+    for (Cell *cell : std::as_const(passed)) {
+        QVERIFY(cell->text().isEmpty());
+        QVERIFY(!toldAbout(cell).contains(QAccessible::TextSelectionChanged));
+        QVERIFY(!toldAbout(cell).contains(QAccessible::TextCaretMoved));
+    }
+    const QString words = QStringLiteral("もんだいと こたえと まるばつを けしました");
+    QCOMPARE(heardDescription(reset), words);
+    QCOMPARE(timesHeard(reset, words), 1);
+    QVERIFY(!hasKanji(words));
+
+    // The cell the keypad writes into still takes the digit over its kept selection.
+    passed.first()->setText(QStringLiteral("5"));
+    passed.first()->selectAll();
+    reset->setFocus(Qt::TabFocusReason);
+    QCOMPARE(of(passed.first())->textInterface()->selectionCount(), 0);
+    passed.first()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(of(passed.first())->textInterface()->selectionCount(), 1);
+}
+
+void TestAccessibility::newProblemsAreHeard_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    const QString set = QStringLiteral("あたらしい もんだいを だしました");
+    QTest::newRow("Form3 1桁+1桁") << QByteArray("Form3") << QByteArray("Command5") << set << set;
+    QTest::newRow("Form2 3桁-2桁") << QByteArray("Form2") << QByteArray("Command8") << set << set;
+    QTest::newRow("Form1 2桁×1桁") << QByteArray("Form1") << QByteArray("Command7") << set << set;
+    QTest::newRow("Form6 出題") << QByteArray("Form6") << QByteArray("Command8")
+                                << "1のだんの もんだいを だしました"
+                                << "2のだんの もんだいを だしました";
+}
+
+// A mode button says in one short kana line that new problems are set, each time it is
+// pressed, by the mouse or the keys.
+void TestAccessibility::newProblemsAreHeard()
+{
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, button);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const AnyScreen s = makeScreen(screen);
+    QVERIFY(s.open());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QWidget *mode = s.widget(button);
+    told.clear();
+
+    s.click(button);
+    QCOMPARE(heardDescription(mode), first);
+    QCOMPARE(timesHeard(mode, first), 1);
+    QTest::keyClick(s.window->windowHandle(), Qt::Key_Return);
+    QCOMPARE(heardDescription(mode), second);
+    QVERIFY(!hasKanji(first) && !hasKanji(second));
 }
 
 DRILL_TEST_MAIN(TestAccessibility)
