@@ -5,6 +5,7 @@
 #include "multiplication/form1.h"
 #include "subtraction/form2.h"
 #include "times_table/form6.h"
+#include "ui/assistive.h"
 #include "ui/window.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,12 @@ void Shell::show(Screen screen)
     DrillScreen *next = create(screen);
     m_screen.reset(next);
     connect(next, &DrillScreen::moveRequested, this, &Shell::moveTo);
-    connect(next, &DrillScreen::timerRequested, this, &Shell::showTimer);
+    // The timer never takes the focus, so a child who cannot see it hears its times from the
+    // screen where "じかん" was pressed.
+    connect(next, &DrillScreen::timerRequested, this, [this, next] {
+        showTimer();
+        announce(next, m_timer->spokenTimes());
+    });
     connect(next, &DrillScreen::homepageRequested, this, &Shell::openHomepage);
     connect(next, &DrillScreen::endRequested, this, &Shell::end);
     new SheetPrinting(next, m_sheetDialogs);

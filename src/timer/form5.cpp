@@ -41,6 +41,28 @@ constexpr Control form5Controls[] = {
 
 constexpr char format[] = "H:mm:ss";
 
+// Minutes are counted ふん or ぷん by their last digit, as a child says them: 5ふん, 10ぷん.
+QString minutes(int count)
+{
+    const int last = count % 10;
+    const bool soft = count == 0 || last == 2 || last == 5 || last == 7 || last == 9;
+    return QString::number(count) + (soft ? QStringLiteral("ふん") : QStringLiteral("ぷん"));
+}
+
+QString spokenTimeOfDay(QTime time)
+{
+    const QString hour = QString::number(time.hour()) + QStringLiteral("じ");
+    return time.minute() == 0 ? hour + QStringLiteral("ちょうど") : hour + minutes(time.minute());
+}
+
+QString spokenDuration(QTime length)
+{
+    if (length.hour() == 0)
+        return minutes(length.minute());
+    const QString hours = QString::number(length.hour()) + QStringLiteral("じかん");
+    return length.minute() == 0 ? hours : hours + minutes(length.minute());
+}
+
 } // namespace
 
 Form5::Form5(Clock clock, QWidget *parent)
@@ -75,6 +97,16 @@ Form5::Form5(Clock clock, QWidget *parent)
 QString Form5::timeText(QTime time)
 {
     return time.toString(QLatin1String(format));
+}
+
+QString Form5::spokenTimes() const
+{
+    const auto shown = [](const QLabel *label) {
+        return QTime::fromString(label->text(), QLatin1String(format));
+    };
+    return QStringLiteral("いまは ") + spokenTimeOfDay(shown(m_now))
+        + QStringLiteral("。べんきょうを はじめたのは ") + spokenTimeOfDay(shown(m_start))
+        + QStringLiteral("。べんきょうした じかんは ") + spokenDuration(shown(m_studied));
 }
 
 void Form5::tick()

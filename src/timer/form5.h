@@ -26,6 +26,10 @@ public:
     // show two minutes studied as "12:02:05 AM".
     static QString timeText(QTime time);
 
+    // The three times as a screen reader says them for a child, to the minute, in kana:
+    // 「いまは 9じ5ふん。べんきょうを はじめたのは 8じ50ぷん。べんきょうした じかんは 15ふん」.
+    QString spokenTimes() const;
+
     const Controls &controls() const { return m_controls; }
     QTimer *ticker() { return &m_ticker; }
 

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -235,7 +236,10 @@ private:
 };
 
 // Gives the focus widget its own description back when the focus comes back to it. Not as the
-// focus leaves: a screen reader would hear the change while it still follows this widget.
+// focus leaves: a screen reader would hear the change while it still follows this widget. Nor
+// when only its window became active again: where showing the timer activates it for a moment
+// (Qt's offscreen platform, some compositors), the focus comes straight back, and the words
+// are then what the screen reader reads with it.
 class Announcement : public QObject
 {
 public:
@@ -249,7 +253,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
             setDescription(static_cast<QWidget *>(watched), m_own);
             deleteLater();
             watched->removeEventFilter(this);

@@ -13,6 +13,8 @@ class TestForm5 : public QObject
 private slots:
     void elapsedTime_data();
     void elapsedTime();
+    void spokenTimes_data();
+    void spokenTimes();
     void startTimeSurvivesHiding();
     void ticksWhileHidden();
     void timeTextIgnoresLocale();
@@ -58,6 +60,41 @@ void TestForm5::elapsedTime()
     form.tick();
     QCOMPARE(text(form, "Label2"), Form5::timeText(now));
     QCOMPARE(text(form, "Label3"), studied);
+}
+
+void TestForm5::spokenTimes_data()
+{
+    QTest::addColumn<QTime>("start");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QString>("spoken");
+
+    // clang-format off
+    QTest::newRow("a quarter of an hour") << QTime(8, 50, 10) << QTime(9, 5, 40)
+        << "いまは 9じ5ふん。べんきょうを はじめたのは 8じ50ぷん。べんきょうした じかんは 15ふん";
+    QTest::newRow("not a minute yet") << QTime(7, 7, 7) << QTime(7, 7, 50)
+        << "いまは 7じ7ふん。べんきょうを はじめたのは 7じ7ふん。べんきょうした じかんは 0ふん";
+    QTest::newRow("on the hour, over an hour") << QTime(13, 1, 0) << QTime(15, 0, 0)
+        << "いまは 15じちょうど。べんきょうを はじめたのは 13じ1ぷん。べんきょうした じかんは 1じかん59ふん";
+    QTest::newRow("whole hours past midnight") << QTime(23, 0, 0) << QTime(1, 0, 30)
+        << "いまは 1じちょうど。べんきょうを はじめたのは 23じちょうど。べんきょうした じかんは 2じかん";
+    QTest::newRow("ぷん after 1, 3, 4, 6, 8 and 0") << QTime(10, 36, 0) << QTime(11, 24, 0)
+        << "いまは 11じ24ぷん。べんきょうを はじめたのは 10じ36ぷん。べんきょうした じかんは 48ぷん";
+    // clang-format on
+}
+
+// What a child hears for "じかん": the three times to the minute, in kana, minutes counted as
+// they are said.
+void TestForm5::spokenTimes()
+{
+    QFETCH(QTime, start);
+    QFETCH(QTime, now);
+    QFETCH(QString, spoken);
+
+    m_now = start;
+    Form5 form(fakeClock());
+    m_now = now;
+    form.tick();
+    QCOMPARE(form.spokenTimes(), spoken);
 }
 
 void TestForm5::startTimeSurvivesHiding()

@@ -58,6 +58,8 @@ private slots:
     void keptSelectionsStayQuiet();
     void newProblemsAreHeard_data();
     void newProblemsAreHeard();
+    void timerIsHeardFromTheScreen_data();
+    void timerIsHeardFromTheScreen();
 
 private:
     // The AT-SPI events the program sends itself, past Qt's bridge, as a client would get them.
@@ -904,6 +906,58 @@ void TestAccessibility::newProblemsAreHeard()
     QTest::keyClick(s.window->windowHandle(), Qt::Key_Return);
     QCOMPARE(heardDescription(mode), second);
     QVERIFY(!hasKanji(first) && !hasKanji(second));
+}
+
+void TestAccessibility::timerIsHeardFromTheScreen_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<bool>("byAction"); // the accessible press action, else Enter
+
+    QTest::newRow("Form3, Enter") << Screen::Form3 << false;
+    QTest::newRow("Form2, press action") << Screen::Form2 << true;
+    QTest::newRow("Form1, Enter") << Screen::Form1 << false;
+    QTest::newRow("Form6, press action") << Screen::Form6 << true;
+}
+
+// The timer never takes the focus, so "じかん" has the screen say its three times, once; the
+// timer's window comes up, the keyboard stays where it was.
+void TestAccessibility::timerIsHeardFromTheScreen()
+{
+    QFETCH(Screen, screen);
+    QFETCH(bool, byAction);
+    QTime now(9, 5, 40);
+    Shell shell([&now] { return now; });
+    shell.start();
+    if (screen != Screen::Form3)
+        shell.moveTo(screen);
+    flushDeletes();
+    DrillScreen *opened = shell.currentScreen();
+    QVERIFY(QTest::qWaitForWindowActive(opened));
+    Form5 *timer = shell.timer();
+    timer->hide();
+    now = QTime(9, 20, 10);
+    timer->tick();
+    told.clear();
+
+    QWidget *button = opened->controls().widget(QStringLiteral("Command16"));
+    button->setFocus(Qt::TabFocusReason);
+    if (byAction)
+        of(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    else
+        QTest::keyClick(opened->windowHandle(), Qt::Key_Return);
+    QTRY_VERIFY(timer->isVisible());
+    const QString words = QStringLiteral(
+        "いまは 9じ20ぷん。べんきょうを はじめたのは 9じ5ふん。べんきょうした じかんは 14ぷん");
+    QTRY_COMPARE(heardDescription(button), words);
+    QCOMPARE(timesHeard(button, words), 1);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(QApplication::activeWindow(), opened);
+
+    // Its ticks tell nothing new to be spoken where the child is.
+    now = now.addSecs(5);
+    timer->tick();
+    QCOMPARE(timesHeard(button, words), 1);
+    QCOMPARE(QApplication::activeWindow(), opened);
 }
 
 DRILL_TEST_MAIN(TestAccessibility)
