@@ -11,6 +11,9 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           # the title bars' hints, written through Qt's own X11 connection, and RandR's
           # primary monitor (found with pkg-config)
           libxcb1-dev libxcb-randr0-dev pkgconf
+          # the printer module asks CUPS whether it took a job; the printing test runs a CUPS
+          # daemon of its own with cups-pdf queues
+          libcups2-dev cups printer-driver-cups-pdf
           # the windows' icon is drawn from its SVG at run time
           libqt6svg6
           fonts-ipafont-gothic fonts-noto-cjk

@@ -10,6 +10,7 @@ public:
     explicit Form3(QWidget *parent = nullptr);
 
     Screen screen() const override { return Screen::Form3; }
+    std::unique_ptr<DrillScreen> makeAnother() const override { return std::make_unique<Form3>(); }
 
 private:
     QList<double> results(std::span<const double> numbers) const override;

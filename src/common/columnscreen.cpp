@@ -42,8 +42,12 @@ ColumnScreen::ColumnScreen(const ColumnDesign &design, QWidget *parent)
     connectShared(design.moves, answers);
 
     for (int m = 0; m < int(design.modes.size()); ++m) {
-        connect(m_controls.button(QLatin1String(design.modes[m].button)), &QPushButton::clicked,
-            this, [this, m] { setProblems(m_modes[m]); });
+        const char *button = design.modes[m].button;
+        connect(m_controls.button(QLatin1String(button)), &QPushButton::clicked, this,
+            [this, m, button] {
+                setLastMode(button);
+                setProblems(m_modes[m]);
+            });
     }
     connect(m_controls.button(QLatin1String(DrillControls::grade)), &QPushButton::clicked, this,
         &ColumnScreen::grade);
@@ -92,6 +96,17 @@ void ColumnScreen::resolve(const ColumnDesign &design)
     }
     for (const NumberCells &number : design.numbers)
         m_numbers.append(places(number));
+    // The multiplier's tens and ones are read alone for the partial products, and together as
+    // the multiplier; only the multiplier is an operand.
+    for (int n = 0; n < m_numbers.size(); ++n) {
+        const auto partOf = [this, n](const OperandPlaces &other) {
+            return other.size() > m_numbers[n].size()
+                && std::all_of(m_numbers[n].cbegin(), m_numbers[n].cend(),
+                    [&other](int place) { return other.contains(place); });
+        };
+        if (std::none_of(m_numbers.cbegin(), m_numbers.cend(), partOf))
+            m_operandNumbers.append(n);
+    }
     m_graded = design.graded;
 
     const int problems = int(design.origins.size());
@@ -235,6 +250,22 @@ QList<DrillScreen::Graded> ColumnScreen::gradedRows() const
         }
     }
     return graded;
+}
+
+QList<QStringList> ColumnScreen::operandTexts() const
+{
+    QList<QStringList> texts;
+    for (const Problem &problem : m_problems) {
+        QStringList operands;
+        for (int n : m_operandNumbers) {
+            QString digits;
+            for (int place : m_numbers[n])
+                digits += problem.operands[place]->text();
+            operands.append(digits);
+        }
+        texts.append(operands);
+    }
+    return texts;
 }
 
 // Writes every row's answer label, shows the marks, and marks each row by the number its answer

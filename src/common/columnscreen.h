@@ -75,6 +75,7 @@ protected:
 
 public:
     QList<Graded> gradedRows() const override;
+    QList<QStringList> operandTexts() const override;
 
 protected:
     // The correct value of each graded row of a problem, from the problem's numbers in the
@@ -120,6 +121,8 @@ private:
     QList<Problem> m_problems;
     QList<Mode> m_modes;
     QList<OperandPlaces> m_numbers;
+    // The numbers written down as the problem's operands: those not read as part of another.
+    QList<int> m_operandNumbers;
     std::span<const GradedRowDesign> m_graded;
     QLabel *m_register = nullptr;
     const char *m_gradingCounter = "もん";

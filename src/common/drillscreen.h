@@ -3,8 +3,10 @@
 #include "ui/controltable.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <span>
 
 class Cell;
@@ -67,6 +69,14 @@ public:
     // What grading works out from the cells as they are now, row by row, without writing
     // anything; a printed answer page shows exactly these values.
     virtual QList<Graded> gradedRows() const = 0;
+    // Each problem's operands, the upper first, each the texts of its cells joined as grading
+    // joins them; every problem has as many graded rows as the others.
+    virtual QList<QStringList> operandTexts() const = 0;
+    // The mode button pressed last ("Command4"), or nothing before the first press.
+    QString lastMode() const { return m_lastMode; }
+    // A new screen of the same kind, never shown, on which problems can be set without touching
+    // this one.
+    virtual std::unique_ptr<DrillScreen> makeAnother() const = 0;
 
 signals:
     void moveRequested(Screen target);
@@ -90,6 +100,7 @@ protected:
     void tellCleared();
     void tellNewProblems(const QString &table = {});
     void setRevealEnabled(bool enabled);
+    void setLastMode(const char *button) { m_lastMode = QLatin1String(button); }
     // The desktop's own ways of closing a window (a shortcut, a window menu) must not take the
     // child's one drill screen away: screens are left through their navigation buttons only.
     void closeEvent(QCloseEvent *event) override;
@@ -101,4 +112,5 @@ protected:
 private:
     QLabel *m_title = nullptr;
     HoldButton *m_reveal = nullptr;
+    QString m_lastMode;
 };

@@ -11,6 +11,7 @@ public:
     explicit Form1(QWidget *parent = nullptr);
 
     Screen screen() const override { return Screen::Form1; }
+    std::unique_ptr<DrillScreen> makeAnother() const override { return std::make_unique<Form1>(); }
 
 private:
     QList<double> results(std::span<const double> numbers) const override;

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -42,6 +43,12 @@ public:
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(dots(mm));
     }
+    void dottedBox(const QRectF &mm, const QColor &colour, double penMm)
+    {
+        m_painter.setPen(QPen(colour, penMm * m_dotsPerMm, Qt::DotLine));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(dots(mm));
+    }
     void line(QPointF from, QPointF to, double penMm, const QColor &colour = ink)
     {
         m_painter.setPen(QPen(colour, penMm * m_dotsPerMm, Qt::SolidLine, Qt::FlatCap));
@@ -65,46 +72,97 @@ public:
         m_painter.drawText(place, int(align | Qt::AlignVCenter), text);
     }
 
+    void sign(const QRectF &mm, const QString &text, double inkWidthMm, const QColor &colour = ink);
+
 private:
     QPainter &m_painter;
     double m_dotsPerMm;
     QPointF m_origin;
 };
 
-void paintHeader(Page &page, const SheetLayout &layout, const Worksheet &sheet)
+// A sign drawn as wide as `inkWidth`, its ink centred in `place`: the plus, the minus and the
+// times sign come out the same size whatever the font makes of them.
+void Page::sign(const QRectF &mm, const QString &text, double inkWidthMm, const QColor &colour)
+{
+    // Measured by the glyphs' own outlines, in the device's dots: a font's bounding boxes are
+    // not exact enough to centre a lone minus.
+    QFont font(QString::fromUtf8(Fonts::designFamily));
+    font.setPixelSize(1000);
+    QPainterPath outline;
+    outline.addText(QPointF(), font, text);
+    const double measured = outline.boundingRect().width();
+    if (measured <= 0)
+        return;
+    const double scale = inkWidthMm * m_dotsPerMm / measured;
+    font.setPixelSize(std::max(1, qRound(1000 * scale)));
+    QPainterPath sized;
+    sized.addText(QPointF(), font, text);
+    m_painter.setFont(font);
+    m_painter.setPen(colour);
+    m_painter.drawText(dots(mm).center() - sized.boundingRect().center(), text);
+}
+
+void paintHeader(
+    Page &page, const SheetLayout &layout, const Worksheet &sheet, const QString &which)
 {
     page.text(layout.title, sheet.title, 10, Qt::AlignLeft, ink, true);
-    for (const auto &[place, caption] : {
-             std::pair {layout.nameLine, "なまえ"},
-              std::pair {layout.dateLine, "ひづけ"}
-    }) {
-        const QRectF label(place.left(), place.top(), 20, place.height());
-        page.text(label, QString::fromUtf8(caption), 5.5, Qt::AlignLeft);
-        page.line({label.right(), place.bottom()}, place.bottomRight(), 0.3);
-    }
+    if (!which.isEmpty())
+        page.text(layout.title, which, 5, Qt::AlignRight);
+    const QRectF &name = layout.nameLine;
+    page.text(QRectF(name.left(), name.top(), 20, name.height()), QStringLiteral("なまえ"), 5.5,
+        Qt::AlignLeft);
+    page.line({name.left() + 20, name.bottom()}, name.bottomRight(), 0.3);
+    // 「　がつ　　にち」: room before each word for the month and the day.
+    const QRectF &date = layout.dateLine;
+    constexpr double room = 16;
+    constexpr double word = 12;
+    page.text(QRectF(date.left() + room, date.top(), word, date.height()), QStringLiteral("がつ"),
+        5.5, Qt::AlignLeft);
+    page.text(QRectF(date.left() + 2 * room + word, date.top(), word, date.height()),
+        QStringLiteral("にち"), 5.5, Qt::AlignLeft);
+    page.line(date.bottomLeft(), {date.left() + 2 * (room + word), date.bottom()}, 0.3);
     page.box(layout.score, answerBox, 0.6);
     page.text(QRectF(layout.score.topLeft() + QPointF(2, 1), QSizeF(layout.score.width() - 4, 5)),
         QStringLiteral("はなまる"), 3.5, Qt::AlignLeft, givenBox);
 }
 
-void paintAnswerHeader(Page &page, const SheetLayout &layout, const Worksheet &sheet)
+void paintAnswerHeader(
+    Page &page, const SheetLayout &layout, const Worksheet &sheet, const QString &which)
 {
     const QRectF &t = layout.title;
     page.text(QRectF(t.left(), t.top(), 30, t.height()), QStringLiteral("こたえ"), 10,
         Qt::AlignLeft, result, true);
     page.text(
         QRectF(t.left() + 32, t.top(), t.width() - 32, t.height()), sheet.title, 6, Qt::AlignLeft);
+    if (!which.isEmpty())
+        page.text(t, which, 5, Qt::AlignRight);
+    const QList<int> leftOff = sheet.leftOff();
+    if (leftOff.isEmpty())
+        return;
+    QStringList numbers;
+    for (int number : leftOff)
+        numbers << QStringLiteral("(%1)").arg(number);
+    page.text(layout.note,
+        numbers.join(u'・') + QStringLiteral("は数字として読めないため、のせていません。"), 4,
+        Qt::AlignLeft);
 }
 
-// The result of one row goes digit by digit into its boxes, right-aligned as a written number
-// stands; one that needs more characters than there are boxes, or a field without digit boxes,
-// takes the row's whole width.
-void paintResult(Page &page, const QList<QRectF> &boxes, const QString &text, bool rightAligned)
+// A result goes digit by digit into its boxes, right-aligned as a written number stands, a
+// minus sign left of them; one too long for its boxes, or a times table's one box, takes the
+// row's whole width.
+void paintResult(Page &page, const QList<QRectF> &boxes, const QRectF &signPlace, QString text)
 {
     if (boxes.isEmpty() || text.isEmpty())
         return;
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text.remove(0, 1);
     if (boxes.size() > 1 && text.size() <= boxes.size()) {
         const qsizetype first = boxes.size() - text.size();
+        if (negative) {
+            const QRectF &box = first > 0 ? boxes[first - 1] : signPlace;
+            page.sign(box, QStringLiteral("−"), box.width() * 0.5, result);
+        }
         for (qsizetype k = 0; k < text.size(); ++k) {
             const QRectF &box = boxes[first + k];
             page.text(box, text.mid(k, 1), box.height() * 0.62, Qt::AlignHCenter, result);
@@ -113,99 +171,127 @@ void paintResult(Page &page, const QList<QRectF> &boxes, const QString &text, bo
     }
     QRectF span = boxes.first();
     for (const QRectF &box : boxes)
-        span = span.united(box);
+        span |= box;
     const double inset = span.height() * 0.12;
-    page.text(span.adjusted(inset, 0, -inset, 0), text, span.height() * 0.62,
-        rightAligned || boxes.size() > 1 ? Qt::AlignRight : Qt::AlignHCenter, result);
+    page.text(span.adjusted(inset, 0, -inset, 0), negative ? u'−' + text : text,
+        span.height() * 0.62, Qt::AlignRight, result);
 }
 
 void paintProblem(
-    Page &page, const Worksheet::Problem &problem, QPointF corner, double scale, bool withResults)
+    Page &page, const Worksheet::Kind kind, const DrawnProblem &problem, const QStringList *results)
 {
-    auto onPaper = [corner, scale](const QRectF &place) {
-        return QRectF(corner + place.topLeft() * scale, place.size() * scale);
-    };
-    QList<QList<QRectF>> resultBoxes(problem.results.size());
-    QList<bool> rightAligned(problem.results.size());
-    for (const Worksheet::Item &item : problem.items) {
-        const QRectF place = onPaper(item.place);
-        switch (item.kind) {
-        case Worksheet::Item::Given: {
-            // An empty operand cell is only the screen's room for a digit; paper leaves it out.
-            if (item.text.trimmed().isEmpty())
-                break;
+    const bool timesTable = kind == Worksheet::Kind::TimesTable;
+    page.text(problem.numberPlace, QStringLiteral("(%1)").arg(problem.number), 5, Qt::AlignLeft);
+    const double signWidth = problem.sign.width() * 0.62;
+    // Drawn in the order they are read, so that a PDF reader finds "47+38".
+    for (qsizetype k = 0; k < problem.given.size(); ++k) {
+        if (k == problem.signAfter)
+            page.sign(problem.sign, problem.signText, signWidth);
+        const QRectF &place = problem.given[k].place;
+        const QString &text = problem.given[k].text;
+        // The times table's numbers stand free, as on the screen; column digits in boxes.
+        if (!timesTable)
             page.box(place, givenBox, 0.25);
-            const double inset = place.height() * 0.12;
-            page.text(place.adjusted(inset, 0, -inset, 0), item.text, place.height() * 0.62,
-                item.rightAligned ? Qt::AlignRight : Qt::AlignHCenter);
-            break;
-        }
-        case Worksheet::Item::Answer:
-            page.box(place, answerBox, 0.5);
-            if (item.row >= 0 && item.row < resultBoxes.size()) {
-                resultBoxes[item.row].append(place);
-                rightAligned[item.row] = item.rightAligned;
-            }
-            break;
-        case Worksheet::Item::Sign:
-            page.text(place, item.text, place.height() * 0.7, Qt::AlignHCenter);
-            break;
-        case Worksheet::Item::Rule:
-            page.line(corner + item.line.p1() * scale, corner + item.line.p2() * scale, 0.8);
-            break;
-        }
+        page.text(place, text, place.height() * 0.62, Qt::AlignHCenter);
     }
-    if (!withResults)
+    if (!problem.equals.isNull())
+        page.sign(problem.equals, QStringLiteral("="), signWidth);
+    for (const QRectF &slot : problem.carries)
+        page.dottedBox(slot, givenBox, 0.25);
+    for (const QList<QRectF> &row : problem.answers) {
+        for (const QRectF &box : row)
+            page.box(box, answerBox, 0.5);
+    }
+    for (const QLineF &rule : problem.rules)
+        page.line(rule.p1(), rule.p2(), 0.8);
+    if (!results)
         return;
-    for (qsizetype r = 0; r < problem.results.size(); ++r)
-        paintResult(page, resultBoxes[r], problem.results[r], rightAligned[r]);
+    for (qsizetype r = 0; r < results->size() && r < problem.answers.size(); ++r) {
+        paintResult(page, problem.answers[r], problem.resultSigns.value(r), results->at(r));
+    }
 }
 
-void paintPage(Page &page, const SheetLayout &layout, const Worksheet &sheet, bool withResults)
+void paintPage(Page &page, const SheetLayout &layout, const Worksheet &sheet, const QString &which,
+    bool withResults)
 {
     if (withResults)
-        paintAnswerHeader(page, layout, sheet);
+        paintAnswerHeader(page, layout, sheet, which);
     else
-        paintHeader(page, layout, sheet);
-    for (qsizetype k = 0; k < sheet.problems.size() && k < layout.problems.size(); ++k) {
-        page.text(layout.numbers[k], QStringLiteral("(%1)").arg(k + 1), 5, Qt::AlignLeft);
-        paintProblem(page, sheet.problems[k], layout.problems[k], layout.scale, withResults);
+        paintHeader(page, layout, sheet, which);
+    QList<const Worksheet::Problem *> readable;
+    for (const Worksheet::Problem &problem : sheet.problems) {
+        if (problem.readable())
+            readable.append(&problem);
     }
+    for (qsizetype k = 0; k < layout.problems.size() && k < readable.size(); ++k)
+        paintProblem(
+            page, sheet.kind, layout.problems[k], withResults ? &readable[k]->results : nullptr);
+}
+
+// The page that keeps the answers off the back of a problem sheet when both sides are printed.
+void paintBlankPage(Page &page, const SheetLayout &layout)
+{
+    page.text(layout.note,
+        QStringLiteral(
+            "両面プリントで「こたえ」が問題のうらにならないよう、このページは白紙です。"),
+        3.5, Qt::AlignHCenter, givenBox);
 }
 
 } // namespace
 
-void paintWorksheet(
-    QPainter &painter, QPagedPaintDevice &device, const Worksheet &sheet, bool withAnswers)
+void paintWorksheets(QPainter &painter, QPagedPaintDevice &device, const QList<Worksheet> &sheets,
+    bool withAnswers, bool twoSided)
 {
     const QPageLayout pageLayout = device.pageLayout();
-    const SheetLayout layout
-        = SheetLayout::of(sheet, pageLayout.fullRect(QPageLayout::Millimeter).size(),
-            pageLayout.paintRect(QPageLayout::Millimeter));
+    const QSizeF paper = pageLayout.fullRect(QPageLayout::Millimeter).size();
+    const QRectF printable = pageLayout.paintRect(QPageLayout::Millimeter);
     painter.setRenderHint(QPainter::Antialiasing);
     Page page(painter, device);
-    paintPage(page, layout, sheet, false);
-    if (withAnswers) {
-        device.newPage();
-        paintPage(page, layout, sheet, true);
+    QList<SheetLayout> layouts;
+    for (const Worksheet &sheet : sheets)
+        layouts.append(SheetLayout::of(sheet, paper, printable));
+    // Each sheet says which it is when there are several, so its answers are found.
+    const auto which = [&sheets](qsizetype k) {
+        return sheets.size() > 1 ? QStringLiteral("%1まいめ").arg(k + 1) : QString();
+    };
+    bool first = true;
+    const auto nextPage = [&] {
+        if (!first)
+            device.newPage();
+        first = false;
+    };
+    for (qsizetype k = 0; k < sheets.size(); ++k) {
+        nextPage();
+        paintPage(page, layouts[k], sheets[k], which(k), false);
+    }
+    if (!withAnswers || sheets.isEmpty())
+        return;
+    if (twoSided && sheets.size() % 2 == 1) {
+        nextPage();
+        paintBlankPage(page, layouts.first());
+    }
+    for (qsizetype k = 0; k < sheets.size(); ++k) {
+        nextPage();
+        paintPage(page, layouts[k], sheets[k], which(k), true);
     }
 }
 
-QString writeWorksheetPdf(const Worksheet &sheet, const QString &path)
+QString writeWorksheetPdf(const QList<Worksheet> &sheets, bool withAnswers, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     {
         QPdfWriter writer(&file);
-        writer.setTitle(sheet.title);
+        writer.setTitle(sheets.value(0).title);
         writer.setCreator(QStringLiteral("ぴよまる"));
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&writer))
             return file.errorString();
-        paintWorksheet(painter, writer, sheet, true);
+        // Whoever prints the file may print both sides.
+        paintWorksheets(painter, writer, sheets, withAnswers, true);
         painter.end();
     }
     if (!file.commit())

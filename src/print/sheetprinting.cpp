@@ -6,7 +6,6 @@
 #include "common/numberrules.h"
 #include "print/sheetpainter.h"
 #include "ui/cell.h"
-#include "ui/linewidget.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,36 +14,63 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPluginLoader>
-#include <QSet>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QWidgetAction>
 
-#include <set>
+#include <optional>
 
 namespace {
 
-// The index of a control-array element, "Text1(3)" → 3; -1 for a control of its own.
-int elementIndex(const QString &name)
+Worksheet::Kind kindOf(Screen screen)
 {
-    if (!name.endsWith(u')'))
-        return -1;
-    const qsizetype open = name.lastIndexOf(u'(');
-    bool ok = false;
-    const int index = open > 0 ? name.sliced(open + 1, name.size() - open - 2).toInt(&ok) : -1;
-    return ok ? index : -1;
+    switch (screen) {
+    case Screen::Form3:
+        return Worksheet::Kind::Addition;
+    case Screen::Form2:
+        return Worksheet::Kind::Subtraction;
+    case Screen::Form1:
+        return Worksheet::Kind::Multiplication;
+    case Screen::Form6:
+        break;
+    }
+    return Worksheet::Kind::TimesTable;
 }
 
-bool isSet(const Worksheet::Problem &problem)
+// The digits a child sees for an operand whose cells grading joins into `text`, when grading
+// reads them as that very number: blanks dropped as grading drops them, no cell at all read as
+// 0, a leading zero not written. Nothing for anything else grading would read otherwise or not
+// at all: full-width digits, kanji, "&H", a sign, an exponent, or more digits than `mostDigits`.
+std::optional<QString> writtenDigits(const QString &text, int mostDigits)
 {
-    return std::any_of(problem.items.cbegin(), problem.items.cend(), [](const auto &item) {
-        return item.kind == Worksheet::Item::Given && !item.text.trimmed().isEmpty();
-    });
+    QString digits;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits += c;
+    }
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    if (mostDigits > 0 && digits.size() > mostDigits)
+        return std::nullopt;
+    return digits;
+}
+
+bool blank(const QStringList &texts)
+{
+    return std::all_of(
+        texts.cbegin(), texts.cend(), [](const QString &text) { return text.trimmed().isEmpty(); });
 }
 
 // Beside the program in a build folder; in the program's library folder once installed.
@@ -82,70 +108,37 @@ QString message(const char *text)
 
 Worksheet worksheetOf(const DrillScreen &screen)
 {
-    // Each graded row names its problem through its answer label, "Label9(3)", and lists the
-    // answer cells it reads; the labels themselves are the screen's, not the paper's.
-    QMap<int, Worksheet::Problem> problems;
-    QHash<QString, std::pair<int, int>> answerCells;
-    QSet<QString> labelsLeftOut;
-    for (const DrillScreen::Graded &row : screen.gradedRows()) {
-        const int problem = elementIndex(row.answer->objectName());
-        Worksheet::Problem &p = problems[problem];
-        for (const Cell *cell : row.cells)
-            answerCells.insert(cell->objectName(), {problem, int(p.results.size())});
-        p.results.append(NumberText(row.value));
-        labelsLeftOut << row.answer->objectName() << row.mark->objectName();
-    }
-
-    QMap<int, QRectF> bounds;
-    for (QWidget *widget : screen.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        const QString name = widget->objectName();
-        if (labelsLeftOut.contains(name))
-            continue;
-        Worksheet::Item item;
-        item.place = QRectF(widget->geometry());
-        int problem = elementIndex(name);
-        if (const auto answer = answerCells.constFind(name); answer != answerCells.cend()) {
-            problem = answer->first;
-            item.kind = Worksheet::Item::Answer;
-            item.row = answer->second;
-        }
-        if (!problems.contains(problem))
-            continue;
-        if (auto *cell = qobject_cast<QLineEdit *>(widget)) {
-            if (item.kind == Worksheet::Item::Given)
-                item.text = cell->text();
-            item.rightAligned = cell->alignment() & Qt::AlignRight;
-        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
-            item.kind = Worksheet::Item::Sign;
-            item.text = label->text();
-        } else if (auto *line = qobject_cast<LineWidget *>(widget)) {
-            item.kind = Worksheet::Item::Rule;
-            item.line = QLineF(line->from(), line->to());
-            item.place = QRectF(line->from(), line->to()).normalized();
-        } else {
-            continue;
-        }
-        problems[problem].items.append(item);
-        bounds[problem] = bounds.value(problem, item.place).united(item.place);
-    }
-
     Worksheet sheet;
+    sheet.kind = kindOf(screen.screen());
     const QString title = screen.title();
     sheet.title = title.startsWith(u"ぴよまるの") ? title.mid(5) : title;
-    sheet.places = int(problems.size());
-    std::set<int> lefts;
-    for (auto p = problems.begin(); p != problems.end(); ++p) {
-        const QRectF box = bounds.value(p.key());
-        lefts.insert(qRound(box.left()));
-        for (Worksheet::Item &item : p->items) {
-            item.place.translate(-box.topLeft());
-            item.line.translate(-box.topLeft());
+    const QList<QStringList> operands = screen.operandTexts();
+    const QList<DrillScreen::Graded> graded = screen.gradedRows();
+    sheet.places = int(operands.size());
+    const qsizetype rowsEach = operands.isEmpty() ? 0 : graded.size() / operands.size();
+    // The times table's fields take any length; four digits a side is the most its answer box
+    // holds.
+    const int mostDigits = sheet.kind == Worksheet::Kind::TimesTable ? 4 : 0;
+    for (qsizetype i = 0; i < operands.size(); ++i) {
+        if (blank(operands[i]))
+            continue;
+        Worksheet::Problem problem;
+        problem.number = int(i + 1);
+        QStringList written;
+        for (const QString &text : operands[i]) {
+            if (const std::optional<QString> digits = writtenDigits(text, mostDigits))
+                written.append(*digits);
         }
-        p->size = box.size();
-        if (isSet(*p))
-            sheet.problems.append(*p);
+        if (written.size() == operands[i].size()) {
+            problem.operands = written;
+            for (qsizetype r = i * rowsEach; r < (i + 1) * rowsEach; ++r)
+                problem.results.append(NumberText(graded[r].value));
+            // A one-digit multiplier is written with its product alone.
+            if (sheet.kind == Worksheet::Kind::Multiplication && written.value(1).size() == 1)
+                problem.results = problem.results.mid(problem.results.size() - 1);
+        }
+        sheet.problems.append(problem);
     }
-    sheet.columns = std::max(1, int(lefts.size()));
     return sheet;
 }
 
@@ -158,6 +151,15 @@ SheetPrinting::Dialogs SheetPrinting::standardDialogs()
     };
     dialogs.tell = [](QWidget *parent, const QString &text) {
         QMessageBox::information(parent, message("ぴよまる"), text);
+    };
+    dialogs.offerPdf = [](QWidget *parent, const QString &text) {
+        QMessageBox box(
+            QMessageBox::Warning, message("ぴよまる"), text, QMessageBox::NoButton, parent);
+        QPushButton *save = box.addButton(message("PDFにほぞんする…"), QMessageBox::AcceptRole);
+        box.addButton(message("とじる"), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.exec();
+        return box.clickedButton() == save;
     };
     return dialogs;
 }
@@ -173,9 +175,14 @@ SheetPrinting::SheetPrinting(DrillScreen *screen, Dialogs dialogs)
     m_print->setShortcutContext(Qt::WindowShortcut);
     m_save = new QAction(message("PDFにほぞんする…"), this);
     m_save->setObjectName(QStringLiteral("saveSheet"));
+    m_answers = new QAction(message("「こたえ」のページもつける"), this);
+    m_answers->setObjectName(QStringLiteral("answerPages"));
+    m_answers->setCheckable(true);
+    m_answers->setChecked(m_choice.withAnswers);
     screen->addAction(m_print);
     connect(m_print, &QAction::triggered, this, &SheetPrinting::print);
     connect(m_save, &QAction::triggered, this, &SheetPrinting::savePdf);
+    connect(m_answers, &QAction::toggled, this, [this](bool on) { m_choice.withAnswers = on; });
 
     // A control that has no menu of its own passes the right click on to the screen; only the
     // screen's background (and the frames drawn on it) answers it.
@@ -193,9 +200,50 @@ void SheetPrinting::showMenu(QPoint pos)
         m_menu->setObjectName(QStringLiteral("sheetMenu"));
         m_menu->addAction(m_print);
         m_menu->addAction(m_save);
+        m_menu->addSeparator();
+        auto *count = new QWidget;
+        auto *row = new QHBoxLayout(count);
+        row->setContentsMargins(24, 2, 8, 2);
+        auto *label = new QLabel(message("もんだいのまいすう"));
+        m_count = new QSpinBox;
+        m_count->setObjectName(QStringLiteral("sheetCount"));
+        m_count->setRange(1, PrintChoice::mostSheets);
+        m_count->setSuffix(message(" まい"));
+        label->setBuddy(m_count);
+        row->addWidget(label);
+        row->addWidget(m_count);
+        connect(m_count, &QSpinBox::valueChanged, this, [this](int n) { m_choice.sheets = n; });
+        auto *countAction = new QWidgetAction(m_menu);
+        countAction->setDefaultWidget(count);
+        m_menu->addAction(countAction);
+        m_menu->addAction(m_answers);
     }
+    m_count->setValue(m_choice.sheets);
     // Not exec(): the screen goes on handling its events while the menu is open.
     m_menu->popup(m_screen->mapToGlobal(pos));
+}
+
+QList<Worksheet> SheetPrinting::sheets(int count) const
+{
+    QList<Worksheet> sheets {worksheetOf(*m_screen)};
+    const QString mode = m_screen->lastMode();
+    std::unique_ptr<DrillScreen> scratch;
+    if (!mode.isEmpty() && count > 1) {
+        // The times table steps on from the table the screen shows; the column screens draw
+        // afresh whatever the cells hold.
+        scratch = m_screen->makeAnother();
+        for (const Cell *cell : m_screen->findChildren<Cell *>())
+            scratch->controls().cell(cell->objectName())->setText(cell->text());
+    }
+    while (sheets.size() < count) {
+        if (!scratch) {
+            sheets.append(sheets.first());
+            continue;
+        }
+        scratch->controls().button(mode)->click();
+        sheets.append(worksheetOf(*scratch));
+    }
+    return sheets;
 }
 
 bool SheetPrinting::refuse(const Worksheet &sheet)
@@ -206,51 +254,77 @@ bool SheetPrinting::refuse(const Worksheet &sheet)
         return true;
     if (!sheet.isEmpty())
         return false;
-    m_dialogs.tell(m_screen,
-        message("まだ問題がありません。\n"
-                "先に「お母さんのための出題ヘルプ」のボタンで問題を出してから、"
-                "もう一度ためしてください。"));
+    if (sheet.problems.isEmpty()) {
+        m_dialogs.tell(m_screen,
+            message("まだ問題がありません。\n"
+                    "先に「お母さんのための出題ヘルプ」のボタンで問題を出してから、"
+                    "もう一度ためしてください。"));
+    } else {
+        m_dialogs.tell(m_screen,
+            message(
+                "問題のマスに数字として読めない文字があるため、プリントできる問題がありません。\n"
+                "半角の数字を入れるか、「お母さんのための出題ヘルプ」のボタンで問題を出してください"
+                "。"));
+    }
     return true;
+}
+
+void SheetPrinting::failed(const QString &why, const QList<Worksheet> &sheets)
+{
+    const QString text = why + message("\nかわりに同じプリントをPDFにほぞんできます。");
+    if (!m_dialogs.offerPdf) {
+        m_dialogs.tell(m_screen, text);
+        return;
+    }
+    if (m_dialogs.offerPdf(m_screen, text))
+        save(sheets);
 }
 
 void SheetPrinting::print()
 {
-    const Worksheet sheet = worksheetOf(*m_screen);
-    if (refuse(sheet))
+    const Worksheet first = worksheetOf(*m_screen);
+    if (refuse(first))
         return;
     PrinterModule *module = loadPrinterModule(m_dialogs.printerModule);
     if (!module) {
-        m_dialogs.tell(m_screen,
-            message("プリントのしくみを読み込めませんでした。\n"
-                    "「PDFにほぞんする…」で保存したPDFをプリントしてください。"));
+        failed(message("プリントのしくみを読み込めませんでした。"), sheets(m_choice.sheets));
         return;
     }
+    // The problems are drawn once the parent has said how many sheets, and kept, so that a PDF
+    // saved after a failed print holds the same problems.
+    QList<Worksheet> printed;
     // The document's name is also what the print dialog proposes when printing to a file.
     const PrinterModule::Outcome outcome = module->print(
-        m_screen, QFileInfo(sheet.fileName(QDate::currentDate())).completeBaseName(),
-        [&sheet](QPainter &painter, QPagedPaintDevice &device, bool withAnswers) {
-            paintWorksheet(painter, device, sheet, withAnswers);
+        m_screen, QFileInfo(first.fileName(QDate::currentDate())).completeBaseName(), m_choice,
+        [this, &printed](QPainter &painter, QPagedPaintDevice &device, const PrintChoice &choice) {
+            printed = sheets(choice.sheets);
+            paintWorksheets(painter, device, printed, choice.withAnswers, choice.twoSided);
         },
         m_dialogs.printer);
+    m_choice.sheets = std::clamp(m_choice.sheets, 1, PrintChoice::mostSheets);
+    m_answers->setChecked(m_choice.withAnswers);
     if (outcome == PrinterModule::Outcome::Failed) {
-        m_dialogs.tell(m_screen,
-            message("プリントできませんでした。\n"
-                    "プリンターの電源、用紙、つながりを確かめて、もう一度ためしてください。\n"
-                    "プリンターがないときは「PDFにほぞんする…」で保存できます。"));
+        failed(message("プリントできませんでした。\n"
+                       "プリンターの電源、用紙、つながりを確かめて、もう一度ためしてください。"),
+            printed.isEmpty() ? sheets(m_choice.sheets) : printed);
     }
 }
 
 void SheetPrinting::savePdf()
 {
-    const Worksheet sheet = worksheetOf(*m_screen);
-    if (refuse(sheet))
+    if (refuse(worksheetOf(*m_screen)))
         return;
-    QString path = m_dialogs.saveFileName(m_screen, proposedPath(sheet));
+    save(sheets(m_choice.sheets));
+}
+
+void SheetPrinting::save(const QList<Worksheet> &sheets)
+{
+    QString path = m_dialogs.saveFileName(m_screen, proposedPath(sheets.first()));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".pdf");
-    const QString error = writeWorksheetPdf(sheet, path);
+    const QString error = writeWorksheetPdf(sheets, m_choice.withAnswers, path);
     if (!error.isEmpty()) {
         m_dialogs.tell(m_screen,
             message("PDFを保存できませんでした。\n%1\n\n"

@@ -10,6 +10,7 @@ public:
     explicit Form2(QWidget *parent = nullptr);
 
     Screen screen() const override { return Screen::Form2; }
+    std::unique_ptr<DrillScreen> makeAnother() const override { return std::make_unique<Form2>(); }
 
 private:
     QList<double> results(std::span<const double> numbers) const override;

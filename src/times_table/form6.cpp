@@ -88,8 +88,10 @@ Form6::Form6(QWidget *parent)
     }
     connectShared(moves, answers);
 
-    connect(m_controls.button(QStringLiteral("Command8")), &QPushButton::clicked, this,
-        &Form6::setProblems);
+    connect(m_controls.button(QStringLiteral("Command8")), &QPushButton::clicked, this, [this] {
+        setLastMode("Command8");
+        setProblems();
+    });
     connect(m_controls.button(QLatin1String(DrillControls::grade)), &QPushButton::clicked, this,
         &Form6::grade);
     connect(
@@ -159,6 +161,14 @@ QList<DrillScreen::Graded> Form6::gradedRows() const
             row.mark, {row.given}});
     }
     return graded;
+}
+
+QList<QStringList> Form6::operandTexts() const
+{
+    QList<QStringList> texts;
+    for (const Row &row : m_rows)
+        texts.append({row.a->text(), row.b->text()});
+    return texts;
 }
 
 void Form6::grade()

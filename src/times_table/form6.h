@@ -21,6 +21,8 @@ public:
 
     Screen screen() const override { return Screen::Form6; }
     QList<Graded> gradedRows() const override;
+    QList<QStringList> operandTexts() const override;
+    std::unique_ptr<DrillScreen> makeAnother() const override { return std::make_unique<Form6>(); }
 
 private:
     void setProblems();

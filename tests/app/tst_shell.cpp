@@ -246,7 +246,7 @@ void TestShell::everyDrillScreenPrints()
     QStringList told;
     SheetPrinting::Dialogs dialogs;
     dialogs.saveFileName = [](QWidget *, const QString &) { return QString(); };
-    dialogs.printer = [](QWidget *, QPrinter &, bool &) { return false; };
+    dialogs.printer = [](QWidget *, QPrinter &, PrintChoice &) { return false; };
     dialogs.tell = [&told](QWidget *, const QString &message) { told << message; };
     m_shell->setSheetDialogs(dialogs);
     m_shell->start();

@@ -198,7 +198,8 @@ void TestRandomPlay::startProgram()
     // them; a modal dialog would stop the game, so these cancel at once.
     SheetPrinting::Dialogs cancelling;
     cancelling.saveFileName = [](QWidget *, const QString &) { return QString(); };
-    cancelling.printer = [](QWidget *, QPrinter &, bool &) { return false; };
+    cancelling.printer = [](QWidget *, QPrinter &, PrintChoice &) { return false; };
+    cancelling.offerPdf = [](QWidget *, const QString &) { return false; };
     cancelling.tell = [](QWidget *, const QString &) {};
     m_shell->setSheetDialogs(cancelling);
     m_child.setShell(m_shell);

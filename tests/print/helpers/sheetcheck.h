@@ -47,7 +47,8 @@ inline QStringList screenState(QWidget *screen)
 {
     QStringList state;
     for (QWidget *w : screen->findChildren<QWidget *>()) {
-        if (w->isWindow())
+        // The screen's own controls, not those of its menus and dialogs.
+        if (w->window() != screen)
             continue;
         if (auto *cell = qobject_cast<QLineEdit *>(w)) {
             state << w->objectName() + u'=' + cell->text() + u'|'
