@@ -1,8 +1,10 @@
-// Writes the worksheet PDF of each drill screen, with fixed problems, for the README's
-// pictures (scripts/screenshots.sh turns them into PNG with pdftoppm):
+// Writes the worksheet PDF of each drill screen, with fixed problems, and one of three sheets
+// of "2桁+2桁" drawn from a fixed state of the generator, for the README's pictures
+// (scripts/screenshots.sh turns them into PNG with pdftoppm):
 //   drillsheets OUTDIR
 #include "addition/form3.h"
 #include "app/application.h"
+#include "common/numberrules.h"
 #include "multiplication/form1.h"
 #include "print/sheetpainter.h"
 #include "print/sheetprinting.h"
@@ -28,9 +30,9 @@ void type(const DrillScreen &screen, std::initializer_list<Problem> cells)
         screen.controls().cell(QLatin1String(p.cell))->setText(QString::fromUtf8(p.digits));
 }
 
-bool write(const DrillScreen &screen, const QDir &out, const char *name)
+bool write(const QList<Worksheet> &sheets, const QDir &out, const char *name)
 {
-    const QString error = writeWorksheetPdf(worksheetOf(screen), out.filePath(QLatin1String(name)));
+    const QString error = writeWorksheetPdf(sheets, true, out.filePath(QLatin1String(name)));
     if (!error.isEmpty())
         qWarning("%s: %s", name, qPrintable(error));
     return error.isEmpty();
@@ -71,7 +73,7 @@ int main(int argc, char *argv[])
                 {"Text3(5)", "4"},
                 {"Text4(5)", "6"}
         });
-        written &= write(form, out, "sheet-form3.pdf");
+        written &= write({worksheetOf(form)}, out, "sheet-form3.pdf");
     }
     {
         Form2 form;
@@ -103,7 +105,7 @@ int main(int argc, char *argv[])
                 {"Text4(5)", "8"},
                 {"Text5(5)", "9"}
         });
-        written &= write(form, out, "sheet-form2.pdf");
+        written &= write({worksheetOf(form)}, out, "sheet-form2.pdf");
     }
     {
         Form1 form;
@@ -117,13 +119,20 @@ int main(int argc, char *argv[])
                 {"Text2(1)", "7"},
                 {"Text4(1)", "6"}
         });
-        written &= write(form, out, "sheet-form1.pdf");
+        written &= write({worksheetOf(form)}, out, "sheet-form1.pdf");
     }
     {
         Form6 form;
         form.controls().button(QStringLiteral("Command8"))->click();
         form.controls().button(QStringLiteral("Command8"))->click();
-        written &= write(form, out, "sheet-form6.pdf");
+        written &= write({worksheetOf(form)}, out, "sheet-form6.pdf");
+    }
+    {
+        DrillRandom::instance().setState(20261225);
+        DrillRandom::instance().setClock([]() -> std::int64_t { return 1766620800000; });
+        Form3 form;
+        form.controls().button(QStringLiteral("Command4"))->click();
+        written &= write(SheetPrinting(&form).sheets(3), out, "sheets-form3.pdf");
     }
     return written ? 0 : 1;
 }
