@@ -13,7 +13,7 @@
 // drift apart.
 //
 // The drill program to the helper, on the helper's standard input:
-//   open <percent-encoded address> [<user time> [<left>,<top>,<width>,<height>]]
+//   open <percent-encoded address> [<user time> [<left>,<top>,<width>,<height> [<startup id>]]]
 //                                     a new window on that address
 //   quit                              close every window and end
 // The user time is the X server time of the child's press that asked for the window, the
@@ -21,7 +21,9 @@
 // window answers that press, so even a manager that prevents focus stealing brings it to the
 // front. 0, or no time at all, where the desktop keeps no such time. The rectangle is the
 // button pressed, in the desktop's logical pixels: the window opens on its monitor and leaves
-// it uncovered.
+// it uncovered ("-" for none). The startup id is the X11 startup notification the drill program
+// began for the press: the new window carries it (_NET_STARTUP_ID), so the desktop sees the
+// window as the launch the child asked for, and ends the launch's busy pointer.
 //
 // The helper to the drill program, on its standard output:
 //   windows <count>   the number of its windows open now, each time it changes
@@ -33,19 +35,25 @@ struct Open
     QString address;
     quint32 userTime = 0;
     QRect keepClear {};
+    QByteArray startupId {};
 };
 
 inline QByteArray openCommand(const Open &open)
 {
     // Percent-encoding keeps any address, even one with a space or a line break, one field.
     QByteArray line = "open " + open.address.toUtf8().toPercentEncoding();
-    if (open.userTime != 0 || !open.keepClear.isEmpty())
+    const bool withId = !open.startupId.isEmpty();
+    if (open.userTime != 0 || !open.keepClear.isEmpty() || withId)
         line += ' ' + QByteArray::number(open.userTime);
     if (!open.keepClear.isEmpty()) {
         const QRect &r = open.keepClear;
         line += ' ' + QByteArray::number(r.left()) + ',' + QByteArray::number(r.top()) + ','
             + QByteArray::number(r.width()) + ',' + QByteArray::number(r.height());
+    } else if (withId) {
+        line += " -";
     }
+    if (withId)
+        line += ' ' + open.startupId;
     return line + '\n';
 }
 
@@ -118,8 +126,17 @@ inline QRect parseRect(const QByteArray &field)
     return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 
+// A startup id of printable ASCII without spaces, as the drill program makes them; an empty one
+// for anything else.
+inline QByteArray parseStartupId(const QByteArray &field)
+{
+    const bool printable = field.size() <= 200
+        && std::all_of(field.cbegin(), field.cend(), [](char c) { return c > ' ' && c < 127; });
+    return printable ? field : QByteArray();
+}
+
 // The command of one line without its line break; nothing for a line that is no open command.
-// Fields after the rectangle are left for later versions of the channel.
+// Fields after the startup id are left for later versions of the channel.
 inline std::optional<Open> parseOpen(const QByteArray &line)
 {
     if (!line.startsWith("open "))
@@ -129,6 +146,7 @@ inline std::optional<Open> parseOpen(const QByteArray &line)
     open.address = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.value(0)));
     open.userTime = parseUserTime(fields.value(1));
     open.keepClear = parseRect(fields.value(2));
+    open.startupId = parseStartupId(fields.value(3));
     return open;
 }
 

@@ -12,6 +12,11 @@
 #include <QScreen>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
 namespace {
 constexpr int quitWaitMs = 3000;
 constexpr int killWaitMs = 1000;
@@ -25,6 +30,68 @@ QString defaultHelperProgram()
     const QString installed
         = programDir.filePath(QString::fromLatin1(InstallPaths::browserHelperFolder) + u'/' + name);
     return QFile::exists(beside) || !QFile::exists(installed) ? beside : QDir::cleanPath(installed);
+}
+
+xcb_connection_t *x11Connection()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+// Begins an X11 startup notification for a window the helper is to open for the press at
+// `userTime` (the startup-notification protocol's "new:" message, 20 bytes a client message);
+// gives its id, or nothing off X11. The id ends in _TIME and the press's time, as the protocol
+// has it, which window managers take for the window's user time.
+QByteArray beginLaunch(quint32 userTime)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || userTime == 0)
+        return {};
+    static int launches = 0;
+    const QByteArray id = "piyomaru-" + QByteArray::number(QCoreApplication::applicationPid()) + '-'
+        + QByteArray::number(++launches) + "_TIME" + QByteArray::number(userTime);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // The messages name a window of the sender's; one that is never mapped does.
+    static const xcb_window_t sender = [&] {
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, -1, -1, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        return window;
+    }();
+    // A value in double quotes, its quotes and backslashes escaped.
+    QByteArray name = QGuiApplication::applicationDisplayName().toUtf8();
+    name.replace('\\', "\\\\").replace('"', "\\\"");
+    const QByteArray text
+        = "new: ID=" + id + " NAME=\"" + name + "\" BIN=piyomaru-browser SCREEN=0";
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 8;
+    message.window = sender;
+    message.type = atom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
+    constexpr qsizetype piece = sizeof message.data.data8;
+    const qsizetype length = text.size() + 1; // the closing NUL ends the message
+    for (qsizetype sent = 0; sent < length; sent += piece) {
+        std::memset(message.data.data8, 0, piece);
+        std::memcpy(message.data.data8, text.constData() + sent, std::min(piece, length - sent));
+        xcb_send_event(connection, false, root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+            reinterpret_cast<const char *>(&message));
+        message.type = more;
+    }
+    xcb_flush(connection);
+    return id;
 }
 }
 
@@ -69,7 +136,8 @@ void HomepageLauncher::open(const QString &address, quint32 userTime, const QRec
 {
     if (!startHelper())
         return;
-    m_helper->write(BrowserChannel::openCommand({address, userTime, keepClear}));
+    m_helper->write(
+        BrowserChannel::openCommand({address, userTime, keepClear, beginLaunch(userTime)}));
     emit opened(address);
 }
 

@@ -48,8 +48,8 @@ private slots:
     void openCarriesTheUserTime();
     void openCommandParsing_data();
     void openCommandParsing();
-    void keepClearParsing_data();
-    void keepClearParsing();
+    void buttonAndLaunchParsing_data();
+    void buttonAndLaunchParsing();
     void helperOpensWhateverTheTime();
     void reportParsing_data();
     void reportParsing();
@@ -265,36 +265,47 @@ void TestHomepageLauncher::openCommandParsing()
         BrowserChannel::parseOpen(BrowserChannel::openCommand(*open).chopped(1))->address, address);
 }
 
-// The button the new window must leave uncovered travels as left,top,width,height.
-void TestHomepageLauncher::keepClearParsing_data()
+// The button the new window must leave uncovered travels as left,top,width,height, and the
+// launch's startup id after it.
+void TestHomepageLauncher::buttonAndLaunchParsing_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QRect>("keepClear");
+    QTest::addColumn<QByteArray>("startupId");
     QTest::addColumn<quint32>("userTime");
+    const QByteArray none;
+    const QByteArray id("piyomaru-4711-1_TIME7");
     // clang-format off
-    QTest::newRow("button") << QByteArray("open a 7 767,409,304,33") << QRect(767, 409, 304, 33) << 7u;
-    QTest::newRow("left monitor") << QByteArray("open a 0 -1200,-40,304,33") << QRect(-1200, -40, 304, 33) << 0u;
-    QTest::newRow("no rectangle") << QByteArray("open a 7") << QRect() << 7u;
-    QTest::newRow("three numbers") << QByteArray("open a 7 1,2,3") << QRect() << 7u;
-    QTest::newRow("negative size") << QByteArray("open a 7 1,2,-3,4") << QRect() << 7u;
-    QTest::newRow("words") << QByteArray("open a 7 x,y,w,h") << QRect() << 7u;
-    QTest::newRow("huge") << QByteArray("open a 7 1,2,99999999999,4") << QRect() << 7u;
-    QTest::newRow("later fields") << QByteArray("open a 7 1,2,3,4 more") << QRect(1, 2, 3, 4) << 7u;
+    QTest::newRow("button") << QByteArray("open a 7 767,409,304,33") << QRect(767, 409, 304, 33) << none << 7u;
+    QTest::newRow("left monitor") << QByteArray("open a 0 -1200,-40,304,33") << QRect(-1200, -40, 304, 33) << none << 0u;
+    QTest::newRow("no rectangle") << QByteArray("open a 7") << QRect() << none << 7u;
+    QTest::newRow("three numbers") << QByteArray("open a 7 1,2,3") << QRect() << none << 7u;
+    QTest::newRow("negative size") << QByteArray("open a 7 1,2,-3,4") << QRect() << none << 7u;
+    QTest::newRow("words") << QByteArray("open a 7 x,y,w,h") << QRect() << none << 7u;
+    QTest::newRow("huge") << QByteArray("open a 7 1,2,99999999999,4") << QRect() << none << 7u;
+    QTest::newRow("button and launch") << QByteArray("open a 7 1,2,3,4 " + id) << QRect(1, 2, 3, 4) << id << 7u;
+    QTest::newRow("launch without button") << QByteArray("open a 7 - " + id) << QRect() << id << 7u;
+    QTest::newRow("control character in the id") << QByteArray("open a 7 - ab\x01c") << QRect() << none << 7u;
+    QTest::newRow("overlong id") << QByteArray("open a 7 - " + QByteArray(201, 'x')) << QRect() << none << 7u;
+    QTest::newRow("later fields") << QByteArray("open a 7 1,2,3,4 " + id + " more") << QRect(1, 2, 3, 4) << id << 7u;
     // clang-format on
 }
 
-void TestHomepageLauncher::keepClearParsing()
+void TestHomepageLauncher::buttonAndLaunchParsing()
 {
     QFETCH(QByteArray, line);
     QFETCH(QRect, keepClear);
+    QFETCH(QByteArray, startupId);
     QFETCH(quint32, userTime);
     const std::optional<BrowserChannel::Open> open = BrowserChannel::parseOpen(line);
     QVERIFY(open);
     QCOMPARE(open->keepClear, keepClear);
+    QCOMPARE(open->startupId, startupId);
     QCOMPARE(open->userTime, userTime);
     const std::optional<BrowserChannel::Open> again
         = BrowserChannel::parseOpen(BrowserChannel::openCommand(*open).chopped(1));
     QCOMPARE(again->keepClear, keepClear);
+    QCOMPARE(again->startupId, startupId);
     QCOMPARE(again->userTime, userTime);
 }
 

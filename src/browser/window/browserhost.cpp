@@ -14,6 +14,7 @@
 #include <qpa/qplatformnativeinterface.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -41,6 +42,65 @@ void adoptUserTime(quint32 userTime)
         if (untyped)
             reinterpret_cast<SetTime>(untyped)(screen, userTime);
     }
+}
+
+void writeStartupId(QWidget *window, const QByteArray &startupId)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    };
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
+        atom("_NET_STARTUP_ID"), atom("UTF8_STRING"), 8, startupId.size(), startupId.constData());
+}
+
+// The window carries the startup id itself (_NET_STARTUP_ID) from before it is mapped: Qt
+// writes the id it holds on its group leader only, and takes it off again as it maps the window,
+// before the window manager gets to read it. The native window the id goes on is the one made
+// as the window is shown (the web view makes Qt make it anew then). Qt then tells the desktop
+// that the launch is over.
+class StartupIdCarrier : public QObject
+{
+public:
+    StartupIdCarrier(QWidget *widget, const QByteArray &startupId)
+        : QObject(widget)
+        , m_startupId(startupId)
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::WinIdChange && widget->internalWinId())
+            writeStartupId(widget, m_startupId);
+        else if (event->type() == QEvent::Show)
+            deleteLater();
+        return false;
+    }
+
+private:
+    QByteArray m_startupId;
+};
+
+void adoptStartupId(QWidget *window, const QByteArray &startupId)
+{
+    if (startupId.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    new StartupIdCarrier(window, startupId);
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    const auto untyped = native
+        ? reinterpret_cast<void (*)()>(native->nativeResourceFunctionForIntegration("setstartupid"))
+        : nullptr;
+    if (untyped)
+        reinterpret_cast<void (*)(const char *)>(untyped)(startupId.constData());
 }
 
 // A window manager that prevents focus stealing at its strictest (KWin's "Extreme") gives a new
@@ -190,13 +250,15 @@ BrowserHost::~BrowserHost()
     }
 }
 
-void BrowserHost::open(const QString &address, quint32 userTime, const QRect &keepClear)
+void BrowserHost::open(const BrowserChannel::Open &command)
 {
+    const quint32 userTime = command.userTime;
+    const QRect &keepClear = command.keepClear;
     adoptUserTime(userTime);
     auto *window = new FrmBrowser;
     const QPoint designOffset = window->pos();
     applyPlace(window, framePlace(window, designOffset, s_knownFrame, keepClear), s_knownFrame);
-    window->setStartingAddress(address);
+    window->setStartingAddress(command.address);
     connect(window, &QObject::destroyed, this, [this] {
         m_windows.removeIf([](const QPointer<FrmBrowser> &w) { return w.isNull(); });
         reportWindows();
@@ -206,6 +268,7 @@ void BrowserHost::open(const QString &address, quint32 userTime, const QRect &ke
         connect(new PagePaint(view), &PagePaint::painted, this,
             [this] { m_output.write(BrowserChannel::paintedReport()); });
     }
+    adoptStartupId(window, command.startupId);
     window->show();
     new PlaceKeeper(window, designOffset, keepClear);
     // For window managers that map a new window without giving it the focus; it carries the
@@ -244,7 +307,7 @@ void BrowserHost::readCommands()
 void BrowserHost::runCommand(const QByteArray &line)
 {
     if (const std::optional<BrowserChannel::Open> command = BrowserChannel::parseOpen(line))
-        open(command->address, command->userTime, command->keepClear);
+        open(*command);
     else if (BrowserChannel::isQuit(line))
         quit();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "browser/browserchannel.h"
+
 #include <QFile>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 
 class FrmBrowser;
 class QSocketNotifier;
@@ -20,9 +21,10 @@ public:
     explicit BrowserHost(QObject *parent = nullptr);
     ~BrowserHost() override;
 
-    // `keepClear` is the drill screen's button that asked for the window, in the desktop's
-    // coordinates: the window opens on that monitor without covering it.
-    void open(const QString &address, quint32 userTime = 0, const QRect &keepClear = {});
+    // A new window as the command says: on its address, brought to the front as the answer to
+    // the press at its user time, on the monitor of the button it keeps clear, carrying its
+    // startup id.
+    void open(const BrowserChannel::Open &command);
     void quit();
     int windowCount() const { return m_windows.size(); }
 
