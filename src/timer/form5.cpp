@@ -78,6 +78,8 @@ Form5::Form5(Clock clock, QWidget *parent)
     // Shown without taking the focus, KWin flags it as wanting the user; the task bar would
     // keep it highlighted.
     NetWmState::refuse(this, NetWmState::DemandsAttention);
+    // Its title, 「じかんだよーん！」, needs the room a minimise button would take.
+    NetWmState::neverFocused(this);
     buildControls(this, m_controls, form5Controls);
     m_ticker.setObjectName(QStringLiteral("Timer1"));
     connect(&m_ticker, &QTimer::timeout, this, &Form5::tick);

@@ -1,6 +1,7 @@
 #include "netwmstate.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
@@ -182,7 +183,60 @@ private:
     QList<Watched> m_refused;
 };
 
+// Qt offers every window WM_TAKE_FOCUS; the window's WM_PROTOCOLS without it.
+void dropTakeFocus(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->internalWinId())
+        return;
+    const auto id = xcb_window_t(window->internalWinId());
+    const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
+    const xcb_atom_t takeFocus = atom(connection, "WM_TAKE_FOCUS");
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+        xcb_get_property(connection, false, id, protocols, XCB_ATOM_ATOM, 0, 32), nullptr);
+    if (!reply)
+        return;
+    const auto *offered = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    QList<xcb_atom_t> kept;
+    for (int i = 0; i < count; ++i) {
+        if (offered[i] != takeFocus)
+            kept.append(offered[i]);
+    }
+    if (kept.size() != count) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
+            kept.size(), kept.constData());
+        xcb_flush(connection);
+    }
+    std::free(reply);
+}
+
+// Qt writes the protocols whenever it makes the native window; the window manager reads them
+// when the window is mapped, which follows the show event.
+class NoInput : public QObject
+{
+public:
+    explicit NoInput(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+            dropTakeFocus(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
 } // namespace
+
+void neverFocused(QWidget *window)
+{
+    if (x11Connection())
+        new NoInput(window);
+}
 
 void refuse(QWidget *window, int refused)
 {

@@ -13,6 +13,10 @@ enum Refused {
 
 // Takes the states in `refused` back each time the window manager gives `window` one of them.
 void refuse(QWidget *window, int refused);
+// Tells the window manager that `window` takes no keyboard input at all (ICCCM's "No Input":
+// the input hint off, as Qt sets it for a window that accepts no focus, and no WM_TAKE_FOCUS,
+// which Qt offers on every window). KWin then leaves the minimise button off its title bar too.
+void neverFocused(QWidget *window);
 // Asks for `window` unrolled now, should the window manager have kept it rolled up.
 void unshade(QWidget *window);
 
