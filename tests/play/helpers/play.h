@@ -25,7 +25,7 @@ inline QPoint windowPoint(QWidget *widget, QPoint local)
 // popup first, exactly as with a real mouse.
 // The offscreen platform has no window manager, so the part of one that matters here is done
 // by hand: a press on a window that does not have the keyboard gives it the keyboard, unless
-// a popup is open, which takes the press itself.
+// a popup is open, which takes the press itself, or the window declines the keyboard (the timer).
 inline void mouse(QTest::MouseAction action, QWidget *widget, Qt::MouseButton button, QPoint local,
     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -35,7 +35,8 @@ inline void mouse(QTest::MouseAction action, QWidget *widget, Qt::MouseButton bu
         || action == QTest::MouseDClick;
     if (pressing && !QApplication::activePopupWidget()
         && QGuiApplication::focusWindow() != window) {
-        window->requestActivate();
+        if (!window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            window->requestActivate();
         QCoreApplication::processEvents();
     }
     QTest::mouseEvent(action, window, button, modifiers, windowPoint(widget, local));
