@@ -185,6 +185,9 @@ public:
                 window->installEventFilter(this);
             } else if (event->type() == QEvent::Resize) {
                 restoreDesignSizeLater();
+            } else if (event->type() == QEvent::WindowStateChange) {
+                // Fluxbox moves a window just before it makes it full screen: no rest.
+                m_restLater.stop();
             }
             return false;
         }
@@ -195,7 +198,7 @@ public:
             if (m_target)
                 check(window);
             else if (event->type() == QEvent::Move)
-                m_rest = window->framePosition();
+                restLater(window->framePosition());
         }
         return false;
     }
@@ -210,6 +213,12 @@ private:
         m_release.setSingleShot(true);
         m_release.setInterval(releaseMs);
         connect(&m_release, &QTimer::timeout, this, [this] { m_target = {}; });
+        m_restLater.setSingleShot(true);
+        m_restLater.setInterval(restMs);
+        connect(&m_restLater, &QTimer::timeout, this, [this] {
+            if (atRest())
+                m_rest = m_restCandidate;
+        });
     }
 
     static QString name() { return QStringLiteral("_piyomaru_keeper"); }
@@ -218,6 +227,14 @@ private:
     {
         return m_widget->size() == m_widget->minimumSize()
             && !(m_widget->windowState() & notInTheDesign);
+    }
+
+    // A place the window was moved to (by a parent's drag, say) is where it rests once it has
+    // stayed there a moment, in the design's state.
+    void restLater(QPoint framePosition)
+    {
+        m_restCandidate = framePosition;
+        m_restLater.start();
     }
 
     void check(QWindow *window)
@@ -263,6 +280,7 @@ private:
     }
 
     static constexpr int releaseMs = 600;
+    static constexpr int restMs = 400;
     // A window manager that keeps the window elsewhere (a tiling one) wins after a few tries.
     static constexpr int maxCorrections = 4;
 
@@ -272,6 +290,8 @@ private:
     int m_corrections = 0;
     QTimer m_release;
     std::optional<QPoint> m_rest;
+    QPoint m_restCandidate;
+    QTimer m_restLater;
 };
 
 QString screenName(const QWidget *window)
