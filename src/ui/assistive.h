@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/announce.h"
+
 class QAccessibleInterface;
 class QString;
-class QVariant;
 class QWidget;
 
-// What Qt 6.4 leaves out for assistive technology, made good in one place. Each of these was
+// What Qt 6.4 leaves out for assistive technology on the drill screens' controls. Each was
 // checked with Orca 43 over AT-SPI (scripts/manual/orca-check.sh).
 
 // A text field's interface whose text attributes span the whole text: Qt's own reports an
@@ -21,23 +22,5 @@ void siftCellNews();
 // Qt's would click it, which a hold-to-show button ignores.
 QAccessibleInterface *holdButtonInterface(QWidget *button);
 
-// Tells every client that `widget` became visible or invisible. On show Qt reports only
-// "showing", so a client that met the widget hidden goes on skipping it.
-void tellShown(QWidget *widget, bool shown);
-
-// Where the AT-SPI object events that Qt 6.4's bridge leaves out or garbles go: by default onto
-// the bridge's own bus connection, when a client listens. A test puts a recorder in its place.
-// `member` is the event ("StateChanged", "PropertyChange"), `kind` its detail ("visible",
-// "accessible-description"). Returns the sink it replaces.
-using ObjectEventSink = void (*)(
-    QWidget *widget, const QString &member, const QString &kind, int detail, const QVariant &data);
-ObjectEventSink setObjectEventSink(ObjectEventSink sink);
-
 // The name a screen reader gives `widget`.
 QString spokenName(QWidget *widget);
-
-// Has a screen reader speak `words` now, without anything on screen changing: they become
-// the description of the widget that has the focus (Orca speaks a change there, and Qt 6.4 has
-// no announcement) until the focus comes back to it. Without a focus widget in `window`
-// nothing is said.
-void announce(QWidget *window, const QString &words);

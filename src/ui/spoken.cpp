@@ -84,11 +84,6 @@ public:
 
 QAccessibleInterface *spokenReadings(const QString &className, QObject *object)
 {
-    // Qt reads a window that is a plain QWidget as a "filler", and a screen reader then has no
-    // window to tell the title of: each of the program's windows is a frame, named by its title
-    // or its spoken caption.
-    if (className == QLatin1String("QWidget") && static_cast<QWidget *>(object)->isWindow())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String("Cell"))
         return textFieldInterface(static_cast<QWidget *>(object));
     if (className == QLatin1String("HoldButton"))
@@ -124,6 +119,7 @@ void applySpoken(QWidget *widget, const Spoken &spoken, int unit)
 
 void installSpokenReadings()
 {
+    readWindowsAsFrames();
     QAccessible::installFactory(&spokenReadings);
     static const bool sifted = [] {
         siftCellNews();
