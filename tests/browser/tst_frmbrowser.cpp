@@ -9,6 +9,7 @@
 #include "ui/translations.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 using namespace BrowserWindowDriver;
 
@@ -71,6 +76,7 @@ private slots:
     void ownListRewriteNeverNavigates();
     void moveInsidePageGoesOnTheList();
     void toolBarNavigation();
+    void pageIsReadByAScreenReader();
     void twoIndependentWindows();
     void resizeLayout_data();
     void resizeLayout();
@@ -770,6 +776,41 @@ void TestFrmBrowser::toolBarNavigation()
     QCOMPARE(w->windowTitle(), QStringLiteral("Home"));
     QCOMPARE(m_server.requests(path("Home")), homeRequests + 1);
     QCOMPARE(items(w), QStringList({page("Home"), page("Start"), page("Search")}));
+}
+
+// Qt WebEngine shows a page to a screen reader on Linux only when the browser asks for it
+// before the engine starts: the page's words are then there for a client to read.
+void TestFrmBrowser::pageIsReadByAScreenReader()
+{
+    QCOMPARE(qgetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"), QByteArray("1"));
+    QPlatformAccessibility *platform
+        = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    const auto restore = qScopeGuard([platform] { platform->setActive(false); });
+    FrmBrowser *w = openWindow(QStringLiteral("qrc:/homepage/index.html"));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(w);
+    QCOMPARE(window->role(), QAccessible::Window);
+    const auto pageText = [w] {
+        QStringList found;
+        QList<QAccessibleInterface *> open {QAccessible::queryAccessibleInterface(view(w))};
+        while (!open.isEmpty()) {
+            QAccessibleInterface *node = open.takeFirst();
+            if (!node || !node->isValid())
+                continue;
+            found.append(node->text(QAccessible::Name));
+            if (QAccessibleTextInterface *text = node->textInterface())
+                found.append(text->text(0, text->characterCount()));
+            for (int i = 0; i < node->childCount(); ++i)
+                open.append(node->child(i));
+        }
+        return found.join(u'\n');
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pageText().contains(QStringLiteral("ひっさんの れんしゅう")), loadTimeoutMs);
 }
 
 void TestFrmBrowser::twoIndependentWindows()

@@ -32,6 +32,10 @@ void BrowserEngine::prepare()
     // The engine's own pages (a page that cannot be reached, a crashed page) in Japanese,
     // whatever the machine's locale: Qt WebEngine ships Chromium's ja locale.
     appendChromiumFlag("--lang=ja");
+    // On Linux the engine shows a page to a screen reader only when asked to, before it
+    // starts; without it the page is an empty document.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
 }
 
 QWebEngineProfile *BrowserEngine::profile()

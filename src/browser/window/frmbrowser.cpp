@@ -5,6 +5,7 @@
 #include "browser/window/browserengine.h"
 #include "browser/window/browserpage.h"
 #include "browser/window/toolbaricons.h"
+#include "ui/announce.h"
 #include "ui/desktopentry.h"
 #include "ui/twips.h"
 
@@ -89,6 +90,8 @@ FrmBrowser::FrmBrowser(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A screen reader's read-title key names the page the window shows.
+    readWindowsAsFrames();
     setWindowTitle(QString());
     const QRect place = windowPlace.toPixels();
     move(place.topLeft());
