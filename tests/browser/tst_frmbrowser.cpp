@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -408,12 +409,22 @@ void TestFrmBrowser::qtTextsInJapanese()
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
+// The page is for a six-year-old, and a stock Japanese voice says "Chinese letter" for a kanji:
+// it is written in kana.
 void TestFrmBrowser::bundledHomepageWorksOffline()
 {
     FrmBrowser *w = openWindow(QStringLiteral("qrc:/homepage/index.html"));
     QTRY_COMPARE_WITH_TIMEOUT(
         w->windowTitle(), QStringLiteral("さんすうドリルのホームページ"), loadTimeoutMs);
     QCOMPARE(items(w), QStringList {QStringLiteral("qrc:/homepage/index.html")});
+
+    QFile page(QStringLiteral(":/homepage/index.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    QVERIFY(text.contains(QStringLiteral("ひっさんの れんしゅう")));
+    const auto kanji = std::find_if(
+        text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Han; });
+    QVERIFY2(kanji == text.cend(), qPrintable(text.mid(kanji - text.cbegin() - 10, 20)));
 }
 
 void TestFrmBrowser::pageReportedPaintedOnceShown_data()
