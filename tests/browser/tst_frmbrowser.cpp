@@ -5,6 +5,7 @@
 #include "browser/window/frmbrowser.h"
 #include "browser/window/pagepaint.h"
 #include "support/typing.h"
+#include "ui/announce.h"
 #include "ui/desktopentry.h"
 #include "ui/translations.h"
 
@@ -77,6 +78,7 @@ private slots:
     void ownListRewriteNeverNavigates();
     void moveInsidePageGoesOnTheList();
     void toolBarNavigation();
+    void toolBarIsHeard();
     void pageIsReadByAScreenReader();
     void twoIndependentWindows();
     void resizeLayout_data();
@@ -97,6 +99,28 @@ private:
     static QStringList menuTexts(QMenu *menu);
     static QList<QWidget *> findBrowserWindows();
     static int visibleWindowCount();
+
+    // The words a client last heard a widget's description change to, past Qt's bridge.
+    struct Told
+    {
+        QWidget *widget;
+        QString words;
+    };
+    static inline QList<Told> told;
+    static void record(
+        QWidget *widget, const QString &, const QString &kind, int, const QVariant &data)
+    {
+        if (kind == QLatin1String("accessible-description"))
+            told.append({widget, data.toString()});
+    }
+    static QString heard(QWidget *widget)
+    {
+        for (auto t = told.crbegin(); t != told.crend(); ++t) {
+            if (t->widget == widget)
+                return t->words;
+        }
+        return {};
+    }
 
     LoopbackServer m_server;
 };
@@ -787,6 +811,54 @@ void TestFrmBrowser::toolBarNavigation()
     QCOMPARE(w->windowTitle(), QStringLiteral("Home"));
     QCOMPARE(m_server.requests(path("Home")), homeRequests + 1);
     QCOMPARE(items(w), QStringList({page("Home"), page("Start"), page("Search")}));
+}
+
+// The toolbar is in the Tab order, and a button says what came of it: the page's title once it
+// is there, or that there is no page to go back or forward to.
+void TestFrmBrowser::toolBarIsHeard()
+{
+    told.clear();
+    const ObjectEventSink before = setObjectEventSink(&record);
+    const auto restore = qScopeGuard([before] { setObjectEventSink(before); });
+    FrmBrowser *w = new FrmBrowser;
+    w->setHomeAddress(QUrl(page("Home")));
+    w->setStartingAddress(page("Start"));
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+
+    // From the address box back into the toolbar, and on through it.
+    addressBox(w)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), button(w, "Search"));
+    button(w, "Back")->setFocus(Qt::TabFocusReason);
+    QStringList reached {QStringLiteral("Back")};
+    for (int tab = 0; tab < 5; ++tab) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(reached, QStringList({"Back", "Forward", "Stop", "Refresh", "Home", "Search"}));
+
+    struct Step
+    {
+        const char *key;
+        const char *heard;
+    };
+    constexpr Step steps[] = {
+        {   "Back", "さいしょの ページです"},
+        {   "Home",                            "Home"},
+        {"Forward",    "さいごの ページです"},
+        {   "Back",                           "Start"},
+    };
+    for (const Step &step : steps) {
+        QToolButton *pressed = button(w, step.key);
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(heard(pressed), QString::fromUtf8(step.heard), loadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+        told.clear();
+    }
 }
 
 // Qt WebEngine shows a page to a screen reader on Linux only when the browser asks for it

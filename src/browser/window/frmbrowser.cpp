@@ -127,9 +127,13 @@ QToolBar *FrmBrowser::createToolBar()
         QWidget *toolButton = toolBar->widgetForAction(action);
         toolButton->setObjectName(key);
         toolButton->setAccessibleName(QString::fromUtf8(button.spoken));
+        // Qt leaves a toolbar out of the Tab order; a child who cannot see it gets there too.
+        toolButton->setFocusPolicy(Qt::TabFocus);
     }
-    connect(toolBar, &QToolBar::actionTriggered, this,
-        [this](QAction *action) { buttonClick(action->data().toString()); });
+    connect(toolBar, &QToolBar::actionTriggered, this, [this](QAction *action) {
+        m_tellPage = true;
+        buttonClick(action->data().toString());
+    });
     return toolBar;
 }
 
@@ -266,6 +270,7 @@ QWidget *FrmBrowser::createNotice()
 
 void FrmBrowser::showNotice(const QString &text)
 {
+    m_tellPage = false;
     m_noticeText->setText(text);
     m_notice->setGeometry(m_view->geometry());
     m_notice->raise();
@@ -384,18 +389,31 @@ void FrmBrowser::buttonClick(const QString &key)
     }
 }
 
+// A toolbar button says what came of it: the page's title once the page is there, or that
+// there is no page to go to.
+void FrmBrowser::tellPage(const QString &words)
+{
+    if (!std::exchange(m_tellPage, false))
+        return;
+    announce(this, words);
+}
+
 void FrmBrowser::goBack()
 {
-    if (!m_view->history()->canGoBack())
+    if (!m_view->history()->canGoBack()) {
+        tellPage(QStringLiteral("さいしょの ページです"));
         return;
+    }
     expectLoad();
     m_view->back();
 }
 
 void FrmBrowser::goForward()
 {
-    if (!m_view->history()->canGoForward())
+    if (!m_view->history()->canGoForward()) {
+        tellPage(QStringLiteral("さいごの ページです"));
         return;
+    }
     expectLoad();
     m_view->forward();
 }
@@ -425,6 +443,7 @@ void FrmBrowser::stop()
     m_requestPending = false;
     m_view->stop();
     setWindowTitle(locationName());
+    tellPage(locationName());
 }
 
 void FrmBrowser::navigate(const QUrl &address)
@@ -464,6 +483,7 @@ void FrmBrowser::addressClick()
 void FrmBrowser::downloadFinished()
 {
     setWindowTitle(locationName());
+    tellPage(locationName());
 }
 
 void FrmBrowser::navigationFinished()

@@ -60,6 +60,7 @@ private:
     void renderProcessDied();
     void showNotice(const QString &text);
 
+    void tellPage(const QString &words);
     void goBack();
     void goForward();
     void refresh();
@@ -93,4 +94,6 @@ private:
     int m_pendingTicks = 0;
     bool m_loading = false;
     bool m_closeAfterDialog = false;
+    // A toolbar button was pressed and has not yet said what came of it.
+    bool m_tellPage = false;
 };
