@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -33,9 +34,13 @@ struct Options
     }
 };
 
-void print(const char *format, auto... values)
+// printf checked by the compiler at every call, flushed so that the figures show as they come.
+[[gnu::format(printf, 1, 2)]] void print(const char *format, ...)
 {
-    std::printf(format, values...);
+    std::va_list values;
+    va_start(values, format);
+    std::vprintf(format, values);
+    va_end(values);
     std::fflush(stdout);
 }
 
