@@ -21,9 +21,10 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           qt6-translations-l10n
           # the format check lists the project's files with git
           git
-          # the package check: building the .deb (CPack finds its library dependencies with
-          # file), validating its desktop entry and metadata
-          dpkg-dev file desktop-file-utils appstream
+          # the package check: the .deb built as Debian builds it, linted, its desktop entry and
+          # metadata validated (the build also needs the fonts, poppler-utils, the SVG plugin and
+          # Qt's translations for its quick tests, installed above and below)
+          dpkg-dev debhelper lintian desktop-file-utils appstream
           # the screenshots (scripts/screenshots.sh)
           xvfb xauth imagemagick
           # dark desktops: qt6ct's dark scheme for the look test (tests/ui/tst_look), and GTK's

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# scripts/manual/install-check.sh [:DISPLAY] [DEB]                  (by hand, not in CI)
+# Shows: what a family's Debian 12 makes of the package. A minimal Debian 12 (debootstrap
+#   --variant=minbase) installs DEB (default: the one scripts/checks/package.sh left in build/)
+#   with apt-get install ./…deb, as a parent would, and prints what apt pulled in. The installed
+#   program is started on the offscreen platform (it must still run after a few seconds), then,
+#   with Xvfb added, on :DISPLAY, where "ホームページへ" is pressed: it prints the browser
+#   helper that started and the title of its window, and leaves a picture of the screen in
+#   build/install-check.png. KEEP=1 keeps the chroot in $ROOT; MIRROR names another archive.
+# Needs: root, debootstrap and imagemagick (installed if missing), Debian's archive; Xvfb runs
+#   inside the chroot on :DISPLAY (default :86).
+# Takes: about 3 minutes.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/lib/display.sh
+if [[ ${1:-} == :* ]]; then
+    pick_display "$1" 86
+    shift
+else
+    pick_display "" 86
+fi
+deb=$(realpath "${1:-$(ls build/piyomaru_*.deb 2>/dev/null | tail -1)}")
+[ -f "$deb" ] || { echo "no package: run scripts/checks/package.sh, or name a .deb" >&2; exit 2; }
+mirror=${MIRROR:-http://deb.debian.org/debian}
+root=${ROOT:-$(mktemp -d /var/tmp/piyomaru-install.XXXXXX)}
+
+[ "$(id -u)" -eq 0 ] || { echo "install-check.sh must run as root (debootstrap, chroot)" >&2; exit 1; }
+display_free "$display_number" || { echo "display $display is in use; give another one" >&2; exit 1; }
+. scripts/lib/packages.sh
+install_missing debootstrap imagemagick
+
+mounted=()
+cleanup() {
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" || true; done
+    [ -n "${KEEP:-}" ] || rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+
+echo "== debootstrap --variant=minbase bookworm into $root"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 \
+    || { tail -20 "$root.debootstrap.log"; exit 1; }
+rm -f "$root.debootstrap.log"
+for fs in proc sys dev dev/pts; do
+    mount --bind "/$fs" "$root/$fs"
+    mounted+=("$root/$fs")
+done
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp "$deb" "$root/root/"
+in_root() {
+    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
+        LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive DISPLAY="$display" bash -c "$1"
+}
+
+echo "== apt-get install ./$(basename "$deb")"
+in_root "apt-get update -qq && cd /root && apt-get install -y ./$(basename "$deb")" >"$root/install.log" 2>&1 \
+    || { tail -20 "$root/install.log"; exit 1; }
+grep -E '^[0-9]+ upgraded' "$root/install.log"
+in_root 'dpkg-query -W -f="\${Package} \${Version}: \${Status}\n" piyomaru'
+
+echo "== piyomaru on the offscreen platform"
+status=0
+in_root 'QT_QPA_PLATFORM=offscreen timeout 4 piyomaru' >/dev/null 2>&1 || status=$?
+[ "$status" -eq 124 ] && echo "   still running after 4 s" \
+    || { echo "   ended by itself with status $status"; exit 1; }
+
+echo "== piyomaru under Xvfb on $display, \"ホームページへ\" pressed"
+in_root 'apt-get install -y --no-install-recommends xvfb xdotool x11-apps procps' >/dev/null 2>&1
+in_root '
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    piyomaru >/root/program.log 2>&1 &
+    program=$!
+    drill=$(xdotool search --sync --onlyvisible --name "足し算" | head -1)
+    sleep 1
+    # "ホームページへ" (Command9) is at (6600, 4560) twips, 1575 x 495 on Form3.
+    xdotool mousemove --window "$drill" 492 320 click 1
+    for _ in $(seq 100); do
+        title=$(xdotool search --onlyvisible --classname "^piyomaru-browser$" getwindowname 2>/dev/null | head -1)
+        [ -n "$title" ] && [ "$title" != "作業中..." ] && break
+        sleep 0.2
+    done
+    sleep 1
+    echo "   helper: $(ps -o args= --ppid "$program" | grep piyomaru-browser || echo none)"
+    echo "   browser window: \"${title:-none}\""
+    xwd -root -silent >/root/screen.xwd
+    kill "$program" 2>/dev/null
+    kill "$xvfb"
+'
+convert "$root/root/screen.xwd" build/install-check.png && echo "   picture: build/install-check.png"
