@@ -80,9 +80,10 @@ in_root '
         [ -n "$title" ] && [ "$title" != "作業中..." ] && break
         sleep 0.2
     done
-    sleep 1
+    sleep 3
     echo "   helper: $(ps -o args= --ppid "$program" | grep piyomaru-browser || echo none)"
-    echo "   browser window: \"${title:-none}\""
+    echo "   browser window: \"${title:-none}\", 3 s later \"$(xdotool search --onlyvisible \
+        --classname "^piyomaru-browser$" getwindowname 2>/dev/null | head -1)\""
     xwd -root -silent >/root/screen.xwd
     kill "$program" 2>/dev/null
     kill "$xvfb"
