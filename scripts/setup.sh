@@ -19,6 +19,8 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           fonts-ipafont-gothic fonts-noto-cjk
           # Qt's own Japanese texts (context menus, dialogs), which the program loads
           qt6-translations-l10n
+          # the look test runs the drill screens under qt6ct's dark scheme
+          qt6ct
           # the format check lists the project's files with git
           git
           # the package check: the .deb built as Debian builds it, linted, its desktop entry and
