@@ -2,7 +2,9 @@
 
 #include "ui/cell.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QStyle>
 #include <QWidget>
 
 #include <iterator>
@@ -83,7 +85,14 @@ public:
                 QMetaObject::invokeMethod(this, &PaletteKeeper::restore, Qt::QueuedConnection);
             }
             break;
+        case QEvent::StyleChange:
+            if (!m_styleDue && !hasDesignStyle()) {
+                m_styleDue = true;
+                QMetaObject::invokeMethod(this, &PaletteKeeper::restoreStyle, Qt::QueuedConnection);
+            }
+            break;
         case QEvent::UpdateRequest:
+            restoreStyle();
             if (m_due)
                 restore();
             break;
@@ -125,12 +134,30 @@ private:
         m_restoring = false;
     }
 
+    static bool hasDesignStyle()
+    {
+        return QApplication::style()->name().compare(
+                   QLatin1String(designStyle), Qt::CaseInsensitive)
+            == 0;
+    }
+
+    // Not while the new style is being handed to the widgets: the style that is set last wins.
+    void restoreStyle()
+    {
+        if (!std::exchange(m_styleDue, false) || hasDesignStyle())
+            return;
+        m_restoring = true;
+        QApplication::setStyle(QLatin1String(designStyle));
+        m_restoring = false;
+    }
+
     QWidget *m_window;
     QPalette m_windowPalette;
     // The controls that have a palette of their own; the others inherit the window's.
     QList<std::pair<const QWidget *, QPalette>> m_palettes;
     bool m_noted = false;
     bool m_due = false;
+    bool m_styleDue = false;
     bool m_restoring = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -162,7 +163,7 @@ public:
         : m_configHome(configHome)
     { }
 
-    enum class Change { None, Qt6ctSettings, ThemeChange, PaletteChange };
+    enum class Change { None, Qt6ctSettings, ThemeChange, PaletteChange, StyleChange };
     Q_ENUM(Change)
 
 private slots:
@@ -205,6 +206,7 @@ void TestLook::screensLookAsDesigned_data()
     QTest::newRow("the desktop's theme changed") << Change::ThemeChange;
     QTest::newRow("a new application palette, also for each kind of control")
         << Change::PaletteChange;
+    QTest::newRow("the desktop's widget style set on the program") << Change::StyleChange;
 }
 
 void TestLook::screensLookAsDesigned()
@@ -244,8 +246,12 @@ void TestLook::screensLookAsDesigned()
             QApplication::setPalette(nightPalette(), kind);
         QCOMPARE(QApplication::palette(screens.front().widget("Command1")), nightPalette());
         break;
+    case Change::StyleChange:
+        QApplication::setStyle(QStringLiteral("Windows"));
+        break;
     }
     QCOMPARE(compareAll("after the change"), QString());
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
 }
 
 // The design's pictures are made by this program in a process of their own, started without a
