@@ -99,7 +99,8 @@ SheetPrinting::Dialogs TestPrinter::dialogs(Told &told) const
 QString TestPrinter::jobs(const QStringList &args) const
 {
     QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), QStringList {QStringLiteral("-h"), m_socket} + args);
+    lpstat.start(
+        QStringLiteral("/usr/bin/lpstat"), QStringList {QStringLiteral("-h"), m_socket} + args);
     lpstat.waitForFinished(30000);
     return QString::fromUtf8(lpstat.readAllStandardOutput());
 }
@@ -265,7 +266,7 @@ void TestPrinter::throughCups()
     Told told;
     printOn(queue, told, [&] {
         if (queue == QLatin1String("doomed"))
-            QProcess::execute(QStringLiteral("lpadmin"),
+            QProcess::execute(QStringLiteral("/usr/sbin/lpadmin"),
                 {QStringLiteral("-h"), m_socket, QStringLiteral("-x"), queue});
     });
     QCOMPARE(told.offers, failed ? 1 : 0);
