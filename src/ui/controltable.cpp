@@ -40,6 +40,8 @@ QWidget *create(
     switch (row.kind) {
     case Control::Label: {
         auto *label = new QLabel(window);
+        // The look comes before any text, which is then laid out once, in its own font.
+        applyLook(label, row.look);
         // Qt builds a label's accessible interface the first time its text is set and keeps
         // that one, so the label must know how it is read before it gets its caption.
         applySpoken(label, row.spoken, unit);
@@ -58,6 +60,7 @@ QWidget *create(
     }
     case Control::Cell: {
         auto *cell = new ::Cell(window);
+        applyLook(cell, row.look);
         // A new cell is empty already, and setting it empty again still runs the whole edit
         // machinery (cursor, undo, input method) of every cell on every screen built.
         if (!caption.isEmpty())
@@ -73,6 +76,7 @@ QWidget *create(
     case Control::KeyButton: {
         auto *button
             = row.kind == Control::HoldButton ? new ::HoldButton(window) : new ::Button(window);
+        applyLook(button, row.look);
         button->setText(caption);
         // A keypad key must leave the focus, and with it the caret and selection, in the cell.
         if (row.kind == Control::KeyButton)
@@ -81,7 +85,9 @@ QWidget *create(
         break;
     }
     case Control::Frame: {
-        auto *frame = new QGroupBox(caption, window);
+        auto *frame = new QGroupBox(window);
+        applyLook(frame, row.look);
+        frame->setTitle(caption);
         widget = frame;
         break;
     }
@@ -98,7 +104,6 @@ QWidget *create(
     }
     widget->setObjectName(name);
     widget->setGeometry(place);
-    applyLook(widget, row.look);
     if (row.kind != Control::Label)
         applySpoken(widget, row.spoken, unit);
     if (row.look.hidden)

@@ -52,14 +52,44 @@ QFont windowDefault()
 
 } // namespace Fonts
 
+namespace {
+
+// Whether `palette` has a look's colours already, as a control's palette inherited from its
+// window often has: the window's background is most controls' background too.
+bool hasColours(const QPalette &palette, Rgb text, Rgb background)
+{
+    const auto is = [&palette](std::initializer_list<QPalette::ColorRole> roles, Rgb colour) {
+        if (colour == defaultColour)
+            return true;
+        for (const QPalette::ColorGroup group :
+            {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const QPalette::ColorRole role : roles) {
+                if (palette.color(group, role).rgba() != colour)
+                    return false;
+            }
+        }
+        return true;
+    };
+    return is({QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, text)
+        && is({QPalette::Window, QPalette::Button}, background);
+}
+
+} // namespace
+
+// Each font or palette set on a control has Qt tell the control and lay its text out anew, on
+// every control of every screen built; one the control has from its window already is not set
+// again.
 void applyLook(QWidget *widget, const Look &look)
 {
-    if (look.points > 0)
-        widget->setFont(Fonts::font(look.points, look.bold, look.italic));
+    const QFont font = look.points > 0 ? Fonts::font(look.points, look.bold, look.italic)
+                                       : Fonts::windowDefault();
+    if (widget->font() != font)
+        widget->setFont(font);
     if (look.text == defaultColour && look.background == defaultColour)
         return;
     if (look.background != defaultColour)
         widget->setAutoFillBackground(true);
-    widget->setPalette(
-        Registry::instance().coloured(widget->palette(), look.text, look.background));
+    if (!hasColours(widget->palette(), look.text, look.background))
+        widget->setPalette(
+            Registry::instance().coloured(widget->palette(), look.text, look.background));
 }

@@ -51,5 +51,6 @@ QFont windowDefault();
 
 } // namespace Fonts
 
-// Applies a look's colours and font to a widget (border and alignment are the builder's).
+// Applies a look's colours and font to a widget (border and alignment are the builder's); what
+// the widget has from its window already is not set again.
 void applyLook(QWidget *widget, const Look &look);
