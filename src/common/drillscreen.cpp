@@ -1,5 +1,6 @@
 #include "common/drillscreen.h"
 
+#include "common/columnlooks.h"
 #include "ui/assistive.h"
 #include "ui/holdbutton.h"
 #include "ui/spoken.h"
@@ -15,6 +16,9 @@ DrillScreen::DrillScreen(const WindowSpec &window, QWidget *parent)
     : QWidget(parent)
 {
     setUpWindow(this, window);
+    // Most controls of a drill screen are its cells. The window takes their font, so that they
+    // inherit it instead of each being given it and laid out anew.
+    setFont(Fonts::font(ColumnLooks::cell.points, ColumnLooks::cell.bold));
 }
 
 QString DrillScreen::title() const
