@@ -72,6 +72,10 @@ inline QByteArray paintedReport()
     return QByteArrayLiteral("painted\n");
 }
 
+// No command is longer: an address the browser opens is at most 2 MiB, three times that once
+// percent-encoded, and the fields after it are short.
+inline constexpr qsizetype maxLineLength = 8 * 1024 * 1024;
+
 // The complete lines that have arrived, without their line breaks, taken from the front of
 // `pending`; a line still arriving stays there for the next read.
 inline QList<QByteArray> takeLines(QByteArray &pending)

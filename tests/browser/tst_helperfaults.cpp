@@ -1,5 +1,6 @@
 #include "app/shell.h"
 #include "browser/helpers/loopbackserver.h"
+#include "browser/helpers/processes.h"
 #include "browser/homepagelauncher.h"
 #include "support/drillscreens.h"
 #include "support/testmain.h"
@@ -23,52 +24,6 @@
 namespace {
 
 constexpr int startTimeoutMs = 30000;
-
-// Every process descending from `pid`, as /proc shows them now: the engine's zygotes, its
-// renderers and their helpers.
-QList<qint64> descendants(qint64 pid)
-{
-    QHash<qint64, qint64> parents;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 process = entry.toLongLong(&number);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...", where the name may hold blanks and parentheses.
-        const QByteArray fields = stat.readAll();
-        parents.insert(
-            process, fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(1).toLongLong());
-    }
-    QList<qint64> found;
-    QList<qint64> next {pid};
-    while (!next.isEmpty()) {
-        const qint64 parent = next.takeFirst();
-        for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
-            if (it.value() == parent) {
-                found << it.key();
-                next << it.key();
-            }
-        }
-    }
-    return found;
-}
-
-// Gone, or dead and waiting only to be reaped.
-bool processEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray fields = stat.readAll();
-    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
-}
-
-bool allEnded(const QList<qint64> &processes)
-{
-    return std::all_of(processes.cbegin(), processes.cend(), processEnded);
-}
 
 // All a child can see of a drill screen and use: every control's kind, name, text, place,
 // visibility and state, and where the keyboard focus is.
@@ -185,7 +140,7 @@ void TestHelperFaults::helperKilledWhileLoading()
         QList<qint64> engine;
         bool killed = false;
         QTimer::singleShot(momentMs, this, [&] {
-            engine = descendants(helper);
+            engine = Processes::descendants(helper);
             killed = ::kill(pid_t(helper), SIGKILL) == 0;
         });
         QTRY_VERIFY_WITH_TIMEOUT(killed, startTimeoutMs);
@@ -193,7 +148,7 @@ void TestHelperFaults::helperKilledWhileLoading()
         QCOMPARE(launcher()->windowCount(), 0);
         // Nothing of the engine outlives its helper.
         QTRY_VERIFY2_WITH_TIMEOUT(
-            allEnded(engine), qPrintable(QString::number(round)), startTimeoutMs);
+            Processes::allEnded(engine), qPrintable(QString::number(round)), startTimeoutMs);
 
         QCOMPARE(screen(), drill);
         QCOMPARE(drillScreenCount(), 1);
@@ -220,7 +175,7 @@ void TestHelperFaults::endlessPageFreezesNoDrillScreen()
     QTRY_COMPARE_WITH_TIMEOUT(launcher()->windowCount(), 1, startTimeoutMs);
     // The page goes into its loop as soon as its picture has been answered.
     QTRY_VERIFY_WITH_TIMEOUT(server.requests(QStringLiteral("/mark/looping")) > 0, startTimeoutMs);
-    const QList<qint64> engine = descendants(launcher()->helperProcessId());
+    const QList<qint64> engine = Processes::descendants(launcher()->helperProcessId());
 
     // The child goes on with the drill meanwhile: grades the answer begun.
     QLabel *mark = screen()->controls().label(QStringLiteral("Label8(0)"));
@@ -235,7 +190,7 @@ void TestHelperFaults::endlessPageFreezesNoDrillScreen()
     // The program's end ends the frozen page too.
     launcher()->closeAll();
     QCOMPARE(launcher()->helperProcessId(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(allEnded(engine), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Processes::allEnded(engine), startTimeoutMs);
 }
 
 DRILL_TEST_MAIN(TestHelperFaults)

@@ -1,4 +1,6 @@
 #include "browser/browserchannel.h"
+#include "browser/helpers/loopbackserver.h"
+#include "browser/helpers/processes.h"
 #include "browser/homepagelauncher.h"
 
 #include <QFile>
@@ -43,6 +45,8 @@ private slots:
     void destructionEndsTheHelper();
     void missingHelperOpensNothing();
     void helperEndsWhenItsChannelCloses();
+    void helperEndsWhateverDialogIsUp_data();
+    void helperEndsWhateverDialogIsUp();
     void addressWithLineBreakStaysOneCommand();
     void openCarriesTheUserTime_data();
     void openCarriesTheUserTime();
@@ -173,6 +177,41 @@ void TestHomepageLauncher::helperEndsWhenItsChannelCloses()
     QVERIFY(process.waitForFinished(startTimeoutMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestHomepageLauncher::helperEndsWhateverDialogIsUp_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("quit") << true;
+    QTest::newRow("end of input") << false;
+}
+
+void TestHomepageLauncher::helperEndsWhateverDialogIsUp()
+{
+    // A page's dialog runs an event loop of its own, and its window refuses to close while it
+    // runs; the helper ends all the same, with every engine process, and is never killed.
+    QFETCH(bool, quit);
+    LoopbackServer server;
+    QProcess process;
+    QByteArray reports;
+    connect(&process, &QProcess::readyReadStandardOutput, this,
+        [&] { reports += process.readAllStandardOutput(); });
+    process.start(helper(), {});
+    QVERIFY(process.waitForStarted(startTimeoutMs));
+    process.write(BrowserChannel::openCommand({server.address("/quit-dialog"), 0}));
+    // The page raises its dialog as soon as its report has arrived.
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests("/mark/alerting"), 1, startTimeoutMs);
+    const QList<qint64> engine = Processes::descendants(process.processId());
+    QVERIFY(!engine.isEmpty());
+    if (quit)
+        process.write(BrowserChannel::quitCommand());
+    else
+        process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(startTimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Processes::allEnded(engine), startTimeoutMs);
+    QVERIFY(windowReports(reports).startsWith("windows 1\n"));
 }
 
 void TestHomepageLauncher::addressWithLineBreakStaysOneCommand()

@@ -1,16 +1,22 @@
 #include "browser/helpers/browsertestmain.h"
 #include "browser/helpers/browserwindowdriver.h"
 #include "browser/helpers/loopbackserver.h"
+#include "browser/helpers/processes.h"
 #include "browser/window/browserengine.h"
+#include "browser/window/browserpage.h"
 #include "browser/window/frmbrowser.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -92,17 +98,6 @@ private:
     Answer m_answer;
 };
 
-// A process that is gone, or has died and waits only to be reaped.
-bool processEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray fields = stat.readAll();
-    const qsizetype end = fields.lastIndexOf(')');
-    return end < 0 || fields.mid(end + 2, 1) == "Z";
-}
-
 }
 
 class TestHostilePages : public QObject
@@ -114,7 +109,9 @@ private slots:
 
     void scriptDialogs_data();
     void scriptDialogs();
-    void siteStaysQuietAfterItsDialogs();
+    void dialogsCappedPerWindow_data();
+    void dialogsCappedPerWindow();
+    void childGivesDialogsAgain();
     void closingWhileADialogShows();
     void leavingNeverAsks_data();
     void leavingNeverAsks();
@@ -127,10 +124,23 @@ private slots:
     void deadRendererIsTold();
     void addressesOfOtherSchemesAreRefused_data();
     void addressesOfOtherSchemesAreRefused();
+    void pagesReachNoOtherScheme_data();
+    void pagesReachNoOtherScheme();
+    void dropGivesThePageNothing();
+    void rendererPastItsLimitIsStopped();
+    void filesAreToldNotSaved_data();
+    void filesAreToldNotSaved();
+    void logInIsRefused();
+    void addressListKeepsItsLimit();
 
 private:
     FrmBrowser *openWindow(const QString &startingAddress);
     QString page(const QString &name) const { return m_server.address("/title/" + name); }
+    // The same server under another name: another site to the engine.
+    QString otherOrigin(const QString &path) const
+    {
+        return QStringLiteral("http://localhost:%1%2").arg(m_server.serverPort()).arg(path);
+    }
     static int visibleWindowCount();
 
     LoopbackServer m_server;
@@ -205,24 +215,57 @@ void TestHostilePages::scriptDialogs()
     }
 }
 
-void TestHostilePages::siteStaysQuietAfterItsDialogs()
+void TestHostilePages::dialogsCappedPerWindow_data()
 {
-    // A page cannot start counting afresh by loading itself again.
+    // Two in all, whatever sites and frames the window's pages go through.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    const auto encoded
+        = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    const QString other = encoded(otherOrigin("/dialog/alert/3"));
+    const QString here = encoded(m_server.address("/dialog/alert/3"));
+    const QString frames
+        = encoded(m_server.address("/dialog/alert/3") + u'|' + otherOrigin("/dialog/alert/3"));
+    // clang-format off
+    QTest::newRow("the same site loading itself") << "/alert-then/3/" + here << "alert-undefined,undefined,undefined";
+    QTest::newRow("moving on to another site") << "/alert-then/3/" + other << "alert-undefined,undefined,undefined";
+    QTest::newRow("three frames of each of two sites") << "/frames/3/" + frames << "Frames";
+    // clang-format on
+}
+
+void TestHostilePages::dialogsCappedPerWindow()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, title);
     DialogWatcher watcher(DialogWatcher::Ok);
-    FrmBrowser *w = openWindow(m_server.address("/dialog/alert/1"));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("alert-undefined"), loadTimeoutMs);
-    typeAddress(w, m_server.address("/dialog/alert/3"));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        w->windowTitle(), QStringLiteral("alert-undefined,undefined,undefined"), loadTimeoutMs);
+    FrmBrowser *w = openWindow(m_server.address(address));
+    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), title, loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
     QCOMPARE(watcher.seen.size(), 2);
-    typeAddress(w, m_server.address("/dialog/confirm/1"));
-    QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("confirm-false"), loadTimeoutMs);
-    QCOMPARE(watcher.seen.size(), 2);
+    QVERIFY(watcher.seen.last().note);
 
     // Another window is another count.
     FrmBrowser *other = openWindow(m_server.address("/dialog/confirm/1"));
     QTRY_COMPARE_WITH_TIMEOUT(other->windowTitle(), QStringLiteral("confirm-true"), loadTimeoutMs);
     QCOMPARE(watcher.seen.size(), 3);
+}
+
+void TestHostilePages::childGivesDialogsAgain()
+{
+    // What the child does, typing an address or reloading, lets the next page ask again.
+    DialogWatcher watcher(DialogWatcher::Ok);
+    FrmBrowser *w = openWindow(m_server.address("/dialog/alert/3"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w->windowTitle(), QStringLiteral("alert-undefined,undefined,undefined"), loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 2);
+    typeAddress(w, m_server.address("/dialog/confirm/3"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w->windowTitle(), QStringLiteral("confirm-true,true,false"), loadTimeoutMs);
+    QCOMPARE(watcher.seen.size(), 4);
+    QTest::mouseClick(button(w, "Refresh"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 6, loadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w->windowTitle(), QStringLiteral("confirm-true,true,false"), loadTimeoutMs);
 }
 
 void TestHostilePages::closingWhileADialogShows()
@@ -314,7 +357,7 @@ void TestHostilePages::endlessScriptFreezesOnlyItself()
     QTRY_COMPARE_WITH_TIMEOUT(view(w)->title(), QStringLiteral("Looping"), loadTimeoutMs);
     const qint64 renderer = view(w)->page()->renderProcessPid();
     QVERIFY(renderer > 0);
-    QVERIFY(!processEnded(renderer));
+    QVERIFY(!Processes::ended(renderer));
 
     // The other window goes on working meanwhile, in a page of its own.
     QVERIFY(view(other)->page()->renderProcessPid() != renderer);
@@ -329,7 +372,7 @@ void TestHostilePages::endlessScriptFreezesOnlyItself()
     // Closing the window ends the page.
     w->close();
     QTRY_VERIFY(w.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(processEnded(renderer), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Processes::ended(renderer), loadTimeoutMs);
     typeAddress(other, page("Afterwards"));
     QTRY_COMPARE_WITH_TIMEOUT(other->windowTitle(), QStringLiteral("Afterwards"), loadTimeoutMs);
 }
@@ -419,6 +462,148 @@ void TestHostilePages::addressesOfOtherSchemesAreRefused()
     typeAddress(w, page("Good"));
     QVERIFY(!notice(w)->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QStringLiteral("Good"), loadTimeoutMs);
+}
+
+void TestHostilePages::pagesReachNoOtherScheme_data()
+{
+    // However the page gets there, the child sees what a typed address of that scheme gets.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("click");
+    const auto encoded = [](const char *text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(text)));
+    };
+    for (const char *target : {"mailto:someone@example.com", "tel:0120000000",
+             "data:text/html,<title>Data</title>", "file:///etc/passwd"}) {
+        QTest::addRow("clicked %s", target) << "/clickto/" + encoded(target) << true;
+        QTest::addRow("by a script, %s", target) << "/scriptto/" + encoded(target) << false;
+    }
+    QTest::newRow("redirected to file") << "/redirectto/" + encoded("file:///etc/passwd") << false;
+}
+
+void TestHostilePages::pagesReachNoOtherScheme()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, click);
+    FrmBrowser *w = openWindow(m_server.address(path));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    if (click)
+        clickPage(w);
+    QTRY_VERIFY_WITH_TIMEOUT(notice(w)->isVisible(), loadTimeoutMs);
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
+        QStringLiteral("このアドレスは開けません。\n"
+                       "開けるのは「http://」か「https://」で始まるアドレスです。"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QVERIFY(!items(w).contains(QString()));
+}
+
+void TestHostilePages::dropGivesThePageNothing()
+{
+    FrmBrowser *w = openWindow(m_server.address("/drop"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTemporaryDir home;
+    QFile secret(home.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("the family's secret");
+    secret.close();
+    // What a file manager hands over when a file is dragged from it.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(secret.fileName())});
+    data.setText(QStringLiteral("dragged text"));
+    QWidget *surface = view(w)->focusProxy();
+    const QPoint at = surface->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(surface, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(surface, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(surface, &drop);
+    QVERIFY(notice(w)->isVisible());
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
+        QStringLiteral("このアドレスは開けません。\n"
+                       "開けるのは「http://」か「https://」で始まるアドレスです。"));
+    // One more full load, so the page had every chance to see the drop.
+    FrmBrowser *other = openWindow(page("After"));
+    QTRY_COMPARE_WITH_TIMEOUT(other->windowTitle(), QStringLiteral("After"), loadTimeoutMs);
+    QCOMPARE(view(w)->title(), QStringLiteral("Drop"));
+    QCOMPARE(m_server.requests("/mark/dropped"), 0);
+}
+
+void TestHostilePages::rendererPastItsLimitIsStopped()
+{
+    // A limit a page reaches in a moment; a real page has a gigabyte.
+    BrowserPage::setRendererLimit(qint64(200) << 20);
+    const auto restore
+        = qScopeGuard([] { BrowserPage::setRendererLimit(BrowserPage::defaultRendererLimit); });
+    FrmBrowser *other = openWindow(page("Other"));
+    FrmBrowser *w = openWindow(m_server.address("/grow/1000"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice(w)->isVisible(), loadTimeoutMs);
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
+        QStringLiteral("このページは止まってしまいました。\n"
+                       "「再表示」を押すと、もう一度読み込みます。"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    // The caption names the page that stopped, not as if it were still there.
+    QCOMPARE(w->windowTitle(), QStringLiteral("Growing（止まりました）"));
+    QVERIFY(view(w)->title() != QStringLiteral("grown"));
+    QVERIFY(!notice(other)->isVisible());
+    typeAddress(other, page("CarriedOn"));
+    QTRY_COMPARE_WITH_TIMEOUT(other->windowTitle(), QStringLiteral("CarriedOn"), loadTimeoutMs);
+}
+
+void TestHostilePages::filesAreToldNotSaved_data()
+{
+    // A PDF is a file like any other: the engine's viewer is an extension with powers of its own,
+    // which a child's browser does without.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("click");
+    QTest::newRow("an attachment opened") << "/download" << false;
+    QTest::newRow("a PDF opened") << "/pdf" << false;
+    QTest::newRow("a download clicked") << "/clickto/%2Fdownload" << true;
+    QTest::newRow("a PDF clicked") << "/clickto/%2Fpdf" << true;
+}
+
+void TestHostilePages::filesAreToldNotSaved()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, click);
+    FrmBrowser *w = openWindow(m_server.address(path));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    const QStringList before = items(w);
+    const QString typed = addressBox(w)->currentText();
+    if (click)
+        clickPage(w);
+    QTRY_VERIFY_WITH_TIMEOUT(notice(w)->isVisible(), loadTimeoutMs);
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
+        QStringLiteral("このファイルは開けません。\nファイルのダウンロードはできません。"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    // The address box and its list stay as they were.
+    QCOMPARE(items(w), before);
+    QCOMPARE(addressBox(w)->currentText(), typed);
+    QVERIFY(!items(w).contains(QString()));
+}
+
+void TestHostilePages::logInIsRefused()
+{
+    FrmBrowser *w = openWindow(m_server.address("/login"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice(w)->isVisible(), loadTimeoutMs);
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
+        QStringLiteral("このページはログインがひつようです。\nログインはできません。"));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    // Asked once, and nothing sent back: not even an empty name.
+    QCOMPARE(m_server.requests("/login"), 1);
+    for (const QByteArray &head : m_server.heads())
+        QVERIFY2(!head.toLower().contains("authorization:"), head.constData());
+}
+
+void TestHostilePages::addressListKeepsItsLimit()
+{
+    FrmBrowser *w = openWindow(m_server.address("/hash"));
+    QTRY_COMPARE_WITH_TIMEOUT(items(w).size(), 50, loadTimeoutMs);
+    // The page goes on changing its address; the list keeps the latest fifty.
+    QSignalSpy moved(view(w)->page(), &QWebEnginePage::urlChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(moved.size() >= 20, loadTimeoutMs);
+    QCOMPARE(items(w).size(), 50);
+    QCOMPARE(items(w).first(), view(w)->url().toString());
 }
 
 BROWSER_TEST_MAIN(TestHostilePages)

@@ -1,5 +1,6 @@
 #include "browser/window/browserhost.h"
 
+#include "browser/browseraddresses.h"
 #include "browser/browserchannel.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/window/pagepaint.h"
@@ -229,11 +230,12 @@ private:
 
 }
 
-BrowserHost::BrowserHost(QObject *parent)
+BrowserHost::BrowserHost(int input, int output, QObject *parent)
     : QObject(parent)
+    , m_inputFd(input)
 {
-    m_output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    m_output.open(output, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_input = new QSocketNotifier(input, QSocketNotifier::Read, this);
     connect(m_input, &QSocketNotifier::activated, this, &BrowserHost::readCommands);
 }
 
@@ -255,12 +257,29 @@ void BrowserHost::open(const BrowserChannel::Open &command)
     const quint32 userTime = command.userTime;
     const QRect &keepClear = command.keepClear;
     adoptUserTime(userTime);
+    // Past the windows normal use ever opens, a press brings the newest one back instead: each
+    // window costs its page's renderer, and a hundred presses would fill a family computer's
+    // memory.
+    if (m_windows.size() >= maxWindows) {
+        FrmBrowser *newest = m_windows.last();
+        if (newest->isMinimized())
+            newest->showNormal();
+        newest->raise();
+        newest->activateWindow();
+        return;
+    }
     auto *window = new FrmBrowser;
     const QPoint designOffset = window->pos();
     applyPlace(window, framePlace(window, designOffset, s_knownFrame, keepClear), s_knownFrame);
-    window->setStartingAddress(command.address);
-    connect(window, &QObject::destroyed, this, [this] {
-        m_windows.removeIf([](const QPointer<FrmBrowser> &w) { return w.isNull(); });
+    // An open command without an address opens the homepage, as the drill screens' button does.
+    window->setStartingAddress(command.address.trimmed().isEmpty()
+            ? QString::fromUtf8(BrowserAddresses::homepage)
+            : command.address);
+    // A widget tells of its end before its guards are cleared: the window that goes is the one
+    // given, whether or not its QPointer has been cleared yet.
+    connect(window, &QObject::destroyed, this, [this](QObject *gone) {
+        m_windows.removeIf(
+            [gone](const QPointer<FrmBrowser> &w) { return w.isNull() || w.data() == gone; });
         reportWindows();
     });
     m_windows.append(window);
@@ -288,20 +307,31 @@ void BrowserHost::quit()
     }
     // The pages must go before the engine's profile does, which is at the application's end.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::quit();
+    // Since Qt 6, quit() asks every window to close and gives up if one refuses, as a window
+    // does while its page's dialog runs; exit() ends every event loop, the dialog's as well,
+    // and the windows still there go with this host.
+    QCoreApplication::exit(0);
 }
 
 void BrowserHost::readCommands()
 {
     char buffer[4096];
-    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    const ssize_t count = ::read(m_inputFd, buffer, sizeof buffer);
     if (count <= 0) {
         quit();
         return;
     }
     m_pending.append(buffer, count);
-    for (const QByteArray &line : BrowserChannel::takeLines(m_pending))
-        runCommand(line);
+    for (const QByteArray &line : BrowserChannel::takeLines(m_pending)) {
+        if (!std::exchange(m_skippingLine, false))
+            runCommand(line);
+    }
+    // A line longer than any command is no command: it is dropped up to its end, so no input
+    // can make the helper grow without bound.
+    if (m_pending.size() > BrowserChannel::maxLineLength) {
+        m_pending.clear();
+        m_skippingLine = true;
+    }
 }
 
 void BrowserHost::runCommand(const QByteArray &line)

@@ -18,7 +18,12 @@ class BrowserHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit BrowserHost(QObject *parent = nullptr);
+    // The windows one helper keeps open at most; decided from their memory, see the README.
+    static constexpr int maxWindows = 20;
+
+    // Commands are read from the file descriptor `input`, reports written to `output`: the
+    // helper's standard input and output.
+    BrowserHost(int input, int output, QObject *parent = nullptr);
     ~BrowserHost() override;
 
     // A new window as the command says: on its address, brought to the front as the answer to
@@ -33,9 +38,11 @@ private:
     void runCommand(const QByteArray &line);
     void reportWindows();
 
+    int m_inputFd = -1;
     QSocketNotifier *m_input = nullptr;
     QByteArray m_pending;
     QFile m_output;
     QList<QPointer<FrmBrowser>> m_windows;
     int m_reported = -1;
+    bool m_skippingLine = false;
 };

@@ -2,17 +2,53 @@
 
 #include "browser/addresspolicy.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+#include <array>
+#include <csignal>
+
+#include <unistd.h>
+
 namespace {
+
+// Chromium's errors for a redirect to a scheme it will not follow (file:, data:…) and for a
+// scheme it does not know.
+constexpr std::array refusedSchemeErrors = {-311 /* ERR_UNSAFE_REDIRECT */,
+    -301 /* ERR_DISALLOWED_URL_SCHEME */, -302 /* ERR_UNKNOWN_URL_SCHEME */};
+
+// What Chromium logs, in the page's console, when it keeps a page from going to a data: or
+// file: address; a page that logs the same itself only gets the notice it asked for.
+constexpr std::array refusedNavigationMessages
+    = {"Not allowed to navigate top frame to data URL", "Not allowed to load local resource"};
+
+// How often a page's renderer is weighed: a page that grows a gigabyte a second passes its
+// limit by half a gigabyte at most.
+constexpr int memoryWatchMs = 500;
+
+qint64 rendererLimit = BrowserPage::defaultRendererLimit;
+
+// What the process holds in memory now; 0 once it is gone.
+qint64 residentBytes(qint64 pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
 
 // A page's message is cut here, so no page can make a dialog larger than the screen.
 constexpr qsizetype maxMessageLength = 1000;
@@ -80,6 +116,39 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QWidget *view)
         });
     connect(this, &QWebEnginePage::fullScreenRequested, this,
         [](QWebEngineFullScreenRequest request) { request.reject(); });
+    // A log-in is never answered, not even with an empty name, which the engine would send
+    // again and again: a null authenticator ends the request.
+    const auto refuseLogin = [this](const QUrl &, QAuthenticator *authenticator) {
+        *authenticator = QAuthenticator();
+        emit loginRefused();
+    };
+    connect(this, &QWebEnginePage::authenticationRequired, this, refuseLogin);
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+        [refuseLogin](const QUrl &url, QAuthenticator *authenticator, const QString &) {
+            refuseLogin(url, authenticator);
+        });
+    // Addresses of other schemes that a page reaches by a link, a script or a redirect are
+    // refused by the engine before this page is asked: an unknown scheme's load stops, a
+    // redirect to one fails. Each is told as a typed one is.
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        const bool ended = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus
+            || info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+        const bool refusedScheme
+            = std::find(refusedSchemeErrors.cbegin(), refusedSchemeErrors.cend(), info.errorCode())
+            != refusedSchemeErrors.cend();
+        if (ended && (!AddressPolicy::allowed(info.url()) || refusedScheme))
+            emit addressRefused(info.url());
+    });
+
+    // A renderer past its limit is ended; the window then tells that the page stopped.
+    auto *memoryWatch = new QTimer(this);
+    memoryWatch->setInterval(memoryWatchMs);
+    connect(memoryWatch, &QTimer::timeout, this, [this] {
+        const qint64 pid = renderProcessPid();
+        if (pid > 0 && residentBytes(pid) > rendererLimit)
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    memoryWatch->start();
 
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
@@ -89,6 +158,11 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QWidget *view)
     s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
     // mailto:, tel: and the like would start another program on the desktop.
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+}
+
+void BrowserPage::setRendererLimit(qint64 bytes)
+{
+    rendererLimit = bytes;
 }
 
 QWidget *BrowserPage::window() const
@@ -103,12 +177,21 @@ void BrowserPage::closeDialogs()
         m_dialog->reject();
 }
 
-bool BrowserPage::mayShowDialog(const QUrl &securityOrigin)
+void BrowserPage::allowDialogsAgain()
+{
+    m_dialogsShown = 0;
+}
+
+bool BrowserPage::mayShowDialog()
 {
     // A dialog of a page that has no window left to show it in, or whose window is closing
     // (the page's script goes on until the window has gone), is dropped as well.
-    return window() && !m_dialogsClosed
-        && ++m_dialogsShown[securityOrigin.toString()] <= dialogsPerSite;
+    return window() && !m_dialogsClosed && ++m_dialogsShown <= dialogsPerWindow;
+}
+
+bool BrowserPage::lastDialog() const
+{
+    return m_dialogsShown == dialogsPerWindow;
 }
 
 bool BrowserPage::runDialog(QDialog *dialog)
@@ -126,15 +209,14 @@ bool BrowserPage::runDialog(QDialog *dialog)
     return accepted;
 }
 
-void BrowserPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+void BrowserPage::javaScriptAlert(const QUrl &, const QString &msg)
 {
-    if (!mayShowDialog(securityOrigin))
+    if (!mayShowDialog())
         return;
-    const bool lastOne = m_dialogsShown.value(securityOrigin.toString()) == dialogsPerSite;
-    runDialog(makeDialog(window(), DialogKind::Alert, msg, {}, lastOne));
+    runDialog(makeDialog(window(), DialogKind::Alert, msg, {}, lastDialog()));
 }
 
-bool BrowserPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+bool BrowserPage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
     // The engine asks a page's beforeunload question through here too, in its own words; the
     // answer is always to leave, so no page can keep the child on it.
@@ -142,19 +224,17 @@ bool BrowserPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &m
         "Are you sure you want to leave this page? Changes that you made may not be saved.");
     if (msg == leaveQuestion)
         return true;
-    if (!mayShowDialog(securityOrigin))
+    if (!mayShowDialog())
         return false;
-    const bool lastOne = m_dialogsShown.value(securityOrigin.toString()) == dialogsPerSite;
-    return runDialog(makeDialog(window(), DialogKind::Confirm, msg, {}, lastOne));
+    return runDialog(makeDialog(window(), DialogKind::Confirm, msg, {}, lastDialog()));
 }
 
 bool BrowserPage::javaScriptPrompt(
-    const QUrl &securityOrigin, const QString &msg, const QString &defaultValue, QString *result)
+    const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
 {
-    if (!mayShowDialog(securityOrigin))
+    if (!mayShowDialog())
         return false;
-    const bool lastOne = m_dialogsShown.value(securityOrigin.toString()) == dialogsPerSite;
-    QDialog *dialog = makeDialog(window(), DialogKind::Prompt, msg, defaultValue, lastOne);
+    QDialog *dialog = makeDialog(window(), DialogKind::Prompt, msg, defaultValue, lastDialog());
     QPointer<QLineEdit> answer = dialog->findChild<QLineEdit *>(QStringLiteral("answer"));
     if (!runDialog(dialog) || !answer)
         return false;
@@ -166,6 +246,23 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList &, con
 {
     // No page gets to look at the family's files.
     return {};
+}
+
+void BrowserPage::javaScriptConsoleMessage(
+    JavaScriptConsoleMessageLevel level, const QString &message, int, const QString &)
+{
+    if (level != ErrorMessageLevel)
+        return;
+    for (const char *refused : refusedNavigationMessages) {
+        if (message.startsWith(QLatin1String(refused))) {
+            // "…: <address>", sometimes with a full stop after it.
+            QString address = message.section(QStringLiteral(": "), 1).trimmed();
+            if (address.endsWith(u'.'))
+                address.chop(1);
+            emit addressRefused(QUrl(address));
+            return;
+        }
+    }
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)

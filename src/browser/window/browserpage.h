@@ -1,20 +1,27 @@
 #pragma once
 
-#include <QHash>
 #include <QPointer>
 #include <QWebEnginePage>
 
 class QDialog;
 
 // The page of one browser window, made safe to leave a child alone with: script dialogs are in
-// Japanese and a page gets two of them at most, every permission is refused without asking,
-// no file is ever offered for upload, and only the addresses AddressPolicy allows are opened.
+// Japanese and the window's pages get two of them at most, every permission and log-in is
+// refused without asking, no file is ever offered for upload, and only the addresses
+// AddressPolicy allows are opened.
 class BrowserPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    // The dialogs one site may raise in a window; the rest are dropped as if closed at once.
-    static constexpr int dialogsPerSite = 2;
+    // The dialogs a window's pages may raise, whatever their sites and frames, until the child
+    // opens another address or reloads; the rest are dropped as if closed at once.
+    static constexpr int dialogsPerWindow = 2;
+
+    // The memory a page's renderer may hold before it is ended: ten times what a rich page
+    // takes, far less than a family computer has (see the README's figures).
+    static constexpr qint64 defaultRendererLimit = qint64(1) << 30;
+    // For all pages from now on.
+    static void setRendererLimit(qint64 bytes);
 
     // view: the web view that shows the page; its window owns the page's dialogs.
     BrowserPage(QWebEngineProfile *profile, QWidget *view);
@@ -22,6 +29,8 @@ public:
     // A dialog of this page is running (also one already closed whose call has not returned,
     // because a later dialog's event loop runs inside its own).
     bool dialogRunning() const { return m_dialogsRunning > 0; }
+    // The child has opened another address or reloaded: pages may ask again.
+    void allowDialogsAgain();
     // Ends a dialog the page is waiting on, as if it had been cancelled, and drops every later
     // one: the window is going.
     void closeDialogs();
@@ -31,6 +40,8 @@ signals:
     void addressRefused(const QUrl &address);
     // The last dialog has closed; the window may now go if it was asked to.
     void dialogClosed();
+    // A page asked for a user name and password, and got none.
+    void loginRefused();
 
 protected:
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
@@ -40,14 +51,17 @@ protected:
     QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
         const QStringList &acceptedMimeTypes) override;
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+        int lineNumber, const QString &sourceID) override;
 
 private:
     QWidget *window() const;
-    bool mayShowDialog(const QUrl &securityOrigin);
+    bool mayShowDialog();
+    bool lastDialog() const;
     bool runDialog(QDialog *dialog);
 
     QPointer<QWidget> m_view;
-    QHash<QString, int> m_dialogsShown;
+    int m_dialogsShown = 0;
     QPointer<QDialog> m_dialog;
     int m_dialogsRunning = 0;
     bool m_dialogsClosed = false;

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,12 +21,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -80,6 +85,67 @@ const QString &busyCaption()
 
 const char *const deadPageNotice = "このページは止まってしまいました。\n"
                                    "「再表示」を押すと、もう一度読み込みます。";
+const char *const downloadNotice = "このファイルは開けません。\n"
+                                   "ファイルのダウンロードはできません。";
+const char *const loginNotice = "このページはログインがひつようです。\n"
+                                "ログインはできません。";
+// What the caption adds to the name of a page whose renderer has stopped.
+const char *const stoppedCaption = "（止まりました）";
+
+// The address list keeps this many addresses, the latest; a page that changes its address
+// all the time cannot make it grow without end.
+constexpr int maxListedAddresses = 50;
+
+// Keeps whatever is dragged in from another program (a file, text, an address) from the page
+// under it: the drop is taken by the window, which tells that it opens no files.
+class DropGuard : public QObject
+{
+public:
+    DropGuard(QWidget *view, std::function<void()> refused)
+        : QObject(view)
+        , m_refused(std::move(refused))
+    {
+        guard(view);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                guard(child);
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            // A drag that started in this window's own page (text moved inside a form) stays
+            // the page's.
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->source())
+                break;
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
+            if (event->type() == QEvent::Drop)
+                m_refused();
+            return true;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void guard(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+
+    std::function<void()> m_refused;
+};
 
 }
 
@@ -197,6 +263,18 @@ QWebEngineView *FrmBrowser::createWebView()
     connect(page, &QWebEnginePage::newWindowRequested, this, &FrmBrowser::newWindowRequested);
     connect(page, &BrowserPage::addressRefused, this,
         [this] { showNotice(AddressPolicy::notice(AddressPolicy::Verdict::Refused)); });
+    connect(page, &BrowserPage::loginRefused, this,
+        [this] { showNotice(QString::fromUtf8(loginNotice)); });
+    // The engine itself cancels every download (BrowserEngine::profile()); the window tells it.
+    connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
+        [this](QWebEngineDownloadRequest *download) {
+            if (download->page() == m_view->page())
+                showNotice(QString::fromUtf8(downloadNotice));
+        });
+    new DropGuard(view, [this] {
+        activateWindow();
+        showNotice(AddressPolicy::notice(AddressPolicy::Verdict::Refused));
+    });
     connect(page, &BrowserPage::dialogClosed, this, [this] {
         // Called from inside the page's dialog call; the window goes once that has returned.
         if (m_closeAfterDialog)
@@ -282,6 +360,8 @@ void FrmBrowser::renderProcessDied()
     // A dead page loads nothing more; the poll must not wait for it.
     m_loading = false;
     m_requestPending = false;
+    m_pageStopped = true;
+    setWindowTitle(locationName());
     showNotice(QString::fromUtf8(deadPageNotice));
 }
 
@@ -289,10 +369,9 @@ void FrmBrowser::closeEvent(QCloseEvent *event)
 {
     // A page's dialog runs an event loop inside the page's own call; the window and its page
     // must outlive that call, so the dialog is ended first and the window goes after it.
-    auto *page = static_cast<BrowserPage *>(m_view->page());
-    if (page->dialogRunning()) {
+    if (page()->dialogRunning()) {
         m_closeAfterDialog = true;
-        page->closeDialogs();
+        page()->closeDialogs();
         event->ignore();
         return;
     }
@@ -368,6 +447,8 @@ void FrmBrowser::poll()
 void FrmBrowser::buttonClick(const QString &key)
 {
     m_timer->start();
+    if (key != QLatin1String("Stop"))
+        page()->allowDialogsAgain();
     struct Action
     {
         const char *key;
@@ -467,6 +548,7 @@ void FrmBrowser::open(const AddressPolicy::Decision &decision)
 void FrmBrowser::expectLoad()
 {
     m_notice->hide();
+    m_pageStopped = false;
     m_requestPending = true;
     m_pendingTicks = 0;
 }
@@ -476,6 +558,7 @@ void FrmBrowser::addressClick()
     if (m_suppressNavigation)
         return;
     m_timer->start();
+    page()->allowDialogsAgain();
     // Blank text opens nothing and says nothing.
     open(AddressPolicy::read(m_addressBox->currentText()));
 }
@@ -490,6 +573,10 @@ void FrmBrowser::navigationFinished()
 {
     setWindowTitle(locationName());
     const QString location = m_view->url().toString();
+    // A load that ended on nothing (a download, a file that is not shown) leaves the box and
+    // the list as they were.
+    if (location.isEmpty())
+        return;
     int found = -1;
     for (int i = 0; i < m_addressBox->count(); ++i) {
         if (m_addressBox->itemText(i) == location) {
@@ -501,6 +588,8 @@ void FrmBrowser::navigationFinished()
     if (found >= 0)
         m_addressBox->removeItem(found);
     m_addressBox->insertItem(0, location);
+    while (m_addressBox->count() > maxListedAddresses)
+        m_addressBox->removeItem(m_addressBox->count() - 1);
     selectAddress(0);
     m_suppressNavigation = false;
 }
@@ -543,6 +632,11 @@ void FrmBrowser::showContextMenu(const QPoint &position)
     menu->popup(m_view->mapToGlobal(position));
 }
 
+BrowserPage *FrmBrowser::page() const
+{
+    return static_cast<BrowserPage *>(m_view->page());
+}
+
 bool FrmBrowser::isBusy() const
 {
     return m_requestPending || m_loading || m_view->page()->isLoading();
@@ -550,5 +644,5 @@ bool FrmBrowser::isBusy() const
 
 QString FrmBrowser::locationName() const
 {
-    return m_view->title();
+    return m_pageStopped ? m_view->title() + QString::fromUtf8(stoppedCaption) : m_view->title();
 }

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class BrowserPage;
 class QComboBox;
 class QLabel;
 class QTimer;
@@ -71,6 +72,7 @@ private:
     void open(const AddressPolicy::Decision &decision);
     void expectLoad();
     void selectAddress(int index);
+    BrowserPage *page() const;
     bool isBusy() const;
     QString locationName() const;
 
@@ -96,4 +98,6 @@ private:
     bool m_closeAfterDialog = false;
     // A toolbar button was pressed and has not yet said what came of it.
     bool m_tellPage = false;
+    // The page's renderer has stopped; the caption says so until the page loads again.
+    bool m_pageStopped = false;
 };

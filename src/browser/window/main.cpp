@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
     DesktopEntry::choosePlatform();
@@ -15,6 +17,6 @@ int main(int argc, char *argv[])
     // The helper waits for the drill program's next "open" when the child closes the last
     // window, so the next press of the homepage button does not pay for the engine again.
     app.setQuitOnLastWindowClosed(false);
-    BrowserHost host;
+    BrowserHost host(STDIN_FILENO, STDOUT_FILENO);
     return app.exec();
 }

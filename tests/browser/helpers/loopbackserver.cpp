@@ -102,6 +102,7 @@ void LoopbackServer::serve(QTcpSocket *socket)
         return;
     const QString path = QString::fromUtf8(head.split(' ').value(1));
     ++m_requests[path];
+    m_heads.append(head);
     emit requested(path);
     if (path.startsWith(u"/slow/"))
         m_held.append({socket, path});
@@ -158,6 +159,66 @@ void LoopbackServer::answer(QTcpSocket *socket, const QString &path)
                 + name.toUtf8() + "'; }, 300);</script>");
     } else if (path.startsWith(u"/mark/")) {
         status = "204 No Content";
+    } else if (path.startsWith(u"/alert-then/")) {
+        const QByteArray target
+            = QUrl::fromPercentEncoding(path.section(u'/', 3).toUtf8()).toUtf8();
+        body = titledPage(QStringLiteral("Alerts"),
+            "<script>for (let i = 1; i <= " + path.section(u'/', 2, 2).toUtf8()
+                + "; ++i) alert('alert ' + i); location.href = '" + target + "';</script>");
+    } else if (path.startsWith(u"/frames/")) {
+        const int count = path.section(u'/', 2, 2).toInt();
+        QByteArray frames;
+        const QStringList targets
+            = QUrl::fromPercentEncoding(path.section(u'/', 3).toUtf8()).split(u'|');
+        for (const QString &target : targets) {
+            for (int i = 0; i < count; ++i)
+                frames += "<iframe src=\"" + target.toUtf8() + "\"></iframe>";
+        }
+        body = titledPage(QStringLiteral("Frames"), frames);
+    } else if (path == u"/quit-dialog") {
+        body = titledPage(QStringLiteral("Dialog"),
+            "<script>onload = () => fetch('/mark/alerting').then(() => alert('stay'));</script>");
+    } else if (path == u"/drop") {
+        body = titledPage(QStringLiteral("Drop"),
+            "<div style=\"position:fixed;left:0;top:0;width:100%;height:100%\">Drop</div><script>"
+            "addEventListener('dragover', e => e.preventDefault());"
+            "addEventListener('drop', e => { e.preventDefault(); const names = [];"
+            " for (const f of e.dataTransfer.files) names.push(f.name);"
+            " document.title = 'dropped-' + names.join(',') + '-' + e.dataTransfer.getData('text');"
+            " fetch('/mark/dropped'); });</script>");
+    } else if (path.startsWith(u"/grow/")) {
+        // 16 MB each 20 ms: under a gigabyte a second, however fast the machine.
+        const QByteArray limit = name.toUtf8();
+        body = titledPage(QStringLiteral("Growing"),
+            "<script>const kept = []; let mb = 0; const step = () => {"
+            " kept.push(new Uint8Array(16 << 20).fill(1)); mb += 16; if (mb < "
+                + limit
+                + ") setTimeout(step, 20); else document.title = 'grown'; }; step();</script>");
+    } else if (path == u"/pdf") {
+        headers = "Content-Type: application/pdf\r\n";
+        body = "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+               "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+               "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+               "trailer<</Root 1 0 R>>\n%%EOF\n";
+    } else if (path == u"/login") {
+        status = "401 Unauthorized";
+        headers += "WWW-Authenticate: Basic realm=\"drill\"\r\n";
+        body = titledPage(QStringLiteral("Login"), "<p>Who are you?</p>");
+    } else if (path.startsWith(u"/clickto/")) {
+        body = titledPage(QStringLiteral("Click"),
+            "<a href=\"" + QUrl::fromPercentEncoding(name.toUtf8()).toUtf8()
+                + "\" style=\"display:block;position:fixed;left:0;top:0;width:100%;"
+                  "height:100%\">Go</a>");
+    } else if (path.startsWith(u"/scriptto/")) {
+        body = titledPage(QStringLiteral("Script"),
+            "<script>onload = () => setTimeout(() => { location.href = '"
+                + QUrl::fromPercentEncoding(name.toUtf8()).toUtf8() + "'; }, 0);</script>");
+    } else if (path.startsWith(u"/redirectto/")) {
+        status = "302 Found";
+        headers += "Location: " + QUrl::fromPercentEncoding(name.toUtf8()).toUtf8() + "\r\n";
+    } else if (path == u"/hash") {
+        body = titledPage(QStringLiteral("Hash"),
+            "<script>let n = 0; setInterval(() => { location.hash = String(++n); }, 10);</script>");
     } else if (path == u"/link") {
         body = titledPage(QStringLiteral("Links"),
             "<a href=\"/title/Linked\" target=\"_blank\" style=\"display:block;"

@@ -25,6 +25,18 @@ class QTcpSocket;
 //   /loop/parse        a script that never ends, while the page loads; title "Looping"
 //   /loop/later        the same once the page has loaded (with its picture /mark/looping)
 //   /mark/<name>       an empty answer, for pages to report that they ran
+//   /alert-then/<n>/<address>  n alerts, then the page moves itself to <address>
+//   /frames/<n>/<address>...   n frames on each of the addresses (separated by "|")
+//   /quit-dialog       an alert raised once the page has asked for /mark/alerting
+//   /drop              a page that reads whatever is dropped on it; title "dropped-<names>"
+//   /grow/<mb>         a script that fills a typed array of 16 MB each 20 ms until it holds
+//                      <mb> MB; title "grown"
+//   /pdf               a small PDF document
+//   /login             401, asking for a user name and password
+//   /clickto/<address> a page that is one link to <address> (percent-encoded)
+//   /scriptto/<address> a page whose script moves it to <address> on load
+//   /redirectto/<address> 302 to <address>
+//   /hash              a page that changes its address's fragment every 10 ms
 // Anything else is 404.
 class LoopbackServer : public QTcpServer
 {
@@ -34,6 +46,8 @@ public:
 
     QString address(const QString &path) const;
     int requests(const QString &path) const { return m_requests.value(path); }
+    // Every request's head so far, for pages that must not send something.
+    QList<QByteArray> heads() const { return m_heads; }
     int heldRequests() const { return m_held.size(); }
     // Answers every /slow/ request held so far.
     void release();
@@ -46,5 +60,6 @@ private:
     void answer(QTcpSocket *socket, const QString &path);
 
     QHash<QString, int> m_requests;
+    QList<QByteArray> m_heads;
     QList<QPair<QPointer<QTcpSocket>, QString>> m_held;
 };
