@@ -18,7 +18,7 @@ class BrowserHost : public QObject
 {
     Q_OBJECT
 public:
-    // The windows one helper keeps open at most; decided from their memory, see the README.
+    // The windows one helper keeps open at most; decided from their memory (bench/README.md).
     static constexpr int maxWindows = 20;
 
     // Commands are read from the file descriptor `input`, reports written to `output`: the

@@ -17,8 +17,8 @@ public:
     // opens another address or reloads; the rest are dropped as if closed at once.
     static constexpr int dialogsPerWindow = 2;
 
-    // The memory a page's renderer may hold before it is ended: ten times what a rich page
-    // takes, far less than a family computer has (see the README's figures).
+    // The memory a page's renderer may hold before it is ended: over ten times what the
+    // homepage's takes, far less than a family computer has (bench/README.md).
     static constexpr qint64 defaultRendererLimit = qint64(1) << 30;
     // For all pages from now on.
     static void setRendererLimit(qint64 bytes);

@@ -77,6 +77,27 @@ QString LoopbackServer::address(const QString &path) const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
 }
 
+void LoopbackServer::stream(QTcpSocket *socket, qint64 bytes)
+{
+    // An HTML page without an end in sight, sent as fast as the browser takes it, a chunk at a
+    // time, until `bytes` have gone or the browser hangs up.
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                  "Connection: close\r\n\r\n<!DOCTYPE html><title>Stream</title>");
+    const QByteArray chunk = QByteArray("<p>") + QByteArray(64 * 1024 - 3, 'a');
+    auto *sent = new qint64(0);
+    const auto more = [socket, chunk, bytes, sent] {
+        while (socket->bytesToWrite() < 4 * chunk.size() && *sent < bytes) {
+            socket->write(chunk);
+            *sent += chunk.size();
+        }
+        if (*sent >= bytes && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    connect(socket, &QObject::destroyed, socket, [sent] { delete sent; });
+    more();
+}
+
 void LoopbackServer::release()
 {
     const auto held = std::exchange(m_held, {});
@@ -112,6 +133,10 @@ void LoopbackServer::serve(QTcpSocket *socket)
 
 void LoopbackServer::answer(QTcpSocket *socket, const QString &path)
 {
+    if (path.startsWith(u"/stream/")) {
+        stream(socket, qint64(path.section(u'/', 2, 2).toInt()) << 20);
+        return;
+    }
     QByteArray status = "200 OK";
     QByteArray headers = "Content-Type: text/html; charset=utf-8\r\n";
     QByteArray body;

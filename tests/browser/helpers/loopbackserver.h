@@ -37,6 +37,7 @@ class QTcpSocket;
 //   /scriptto/<address> a page whose script moves it to <address> on load
 //   /redirectto/<address> 302 to <address>
 //   /hash              a page that changes its address's fragment every 10 ms
+//   /stream/<mb>       an HTML page of <mb> MB, sent as fast as it is taken
 // Anything else is 404.
 class LoopbackServer : public QTcpServer
 {
@@ -58,6 +59,7 @@ signals:
 private:
     void serve(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QString &path);
+    void stream(QTcpSocket *socket, qint64 bytes);
 
     QHash<QString, int> m_requests;
     QList<QByteArray> m_heads;
