@@ -246,7 +246,7 @@ check_wm() {
         xrandr --output DUMMY0 --mode 1920x1080 --pos 0x0 \
             --output DUMMY1 --mode 1280x1024 --pos 1920x0 --primary
         xdotool mousemove 300 300
-        echo "    monitors:          $(xrandr --listmonitors | awk 'NR > 1 {printf "%s%s %s", sep, $4, $3; sep = ", "}') (* primary)"
+        echo "    monitors:          $(xrandr --listmonitors | awk 'NR > 1 {printf "%s%s%s %s", sep, $4, ($2 ~ /\*/ ? " (primary)" : ""), $3; sep = ", "}')"
     else
         Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
         xvfb=$!
@@ -300,7 +300,7 @@ check_wm() {
     esac
     wmpid=$!
     started+=("$wmpid")
-    wait_for 15 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+    wait_for 30 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || { echo "$wm did not start"; kill $xvfb; return 1; }
     [ -n "$focus_setting" ] && echo "    focus setting:     $focus_setting"
 
