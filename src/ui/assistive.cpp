@@ -1,5 +1,6 @@
 #include "ui/assistive.h"
 
+#include "ui/cell.h"
 #include "ui/holdbutton.h"
 
 #include <QAccessibleWidget>
@@ -14,15 +15,19 @@ namespace {
 
 QAccessible::UpdateHandler passedOn = nullptr;
 
-// Drops the caret and selection news of a cell without the focus: its selection is none to a
-// client (TextField), and Orca speaks every change of one it saw before as "Text unselected",
-// whatever has the focus: on a reset, once per cell the child had tabbed through.
+// Drops the caret and selection news of a cell a client does not know to have the focus.
+// Without the focus its selection is none to a client (TextField), and Orca speaks every change
+// of one it saw before as "Text unselected", whatever has the focus: on a reset, once per cell
+// the child had tabbed through. With the focus just arriving, QLineEdit moves the caret and
+// selects the text before Qt tells the focus, and Orca 43 takes a field whose caret moves as
+// focused already: it follows it without a word, and the focus told next is old news to it.
 void siftUpdate(QAccessibleEvent *event)
 {
     const QAccessible::Event type = event->type();
     if (type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) {
         auto *field = qobject_cast<QWidget *>(event->object());
-        if (field && field->inherits("Cell") && !field->hasFocus())
+        if (field && field->inherits("Cell")
+            && (!field->hasFocus() || field->property(Cell::takingFocusProperty).toBool()))
             return;
     }
     if (passedOn) {

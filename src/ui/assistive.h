@@ -13,9 +13,11 @@ class QWidget;
 // empty range, and Orca then drops the text, so a cell holding "6" is read by its name only.
 QAccessibleInterface *textFieldInterface(QWidget *field);
 
-// From now on a cell without the focus tells no client of its caret or selection, which it
-// keeps only for the keypad. Events go on to the update handler installed before, if any,
-// else to the platform. Every window calls it; once is enough.
+// From now on a cell tells a client of its caret or selection only once the client knows it
+// has the focus: not of the selection it keeps for the keypad while another control has the
+// focus, nor of the caret QLineEdit moves while the focus arrives. Events go on to the update
+// handler installed before, if any, else to the platform. Every window calls it; once is
+// enough.
 void siftCellNews();
 
 // A HoldButton's interface whose press action holds it (HoldButton::holdForAssistiveTechnology);

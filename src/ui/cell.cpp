@@ -1,6 +1,5 @@
 #include "ui/cell.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBoundaryFinder>
@@ -147,18 +146,12 @@ void Cell::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-// Qt tells a client of the new focus once this has returned, and QLineEdit moves the caret and
-// selects the text here first (a Tab, the first visit). A screen reader that hears of a field's
-// caret before its focus takes it as focused already and says nothing (Orca 43), so the focus
-// is told first; the second telling is of a focus the client knows.
 void Cell::focusInEvent(QFocusEvent *event)
 {
-    if (QAccessible::isActive()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
     setSelectionPainted(true);
+    setProperty(takingFocusProperty, true);
     QLineEdit::focusInEvent(event);
+    setProperty(takingFocusProperty, false);
 }
 
 void Cell::focusOutEvent(QFocusEvent *event)

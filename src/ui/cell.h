@@ -26,6 +26,10 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // True while the focus arrives, before Qt tells a client of it: QLineEdit moves the caret
+    // and selects the text then, which siftCellNews() keeps from clients.
+    static constexpr char takingFocusProperty[] = "takingFocus";
+
 signals:
     void clicked();
 
