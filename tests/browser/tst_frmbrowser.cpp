@@ -276,6 +276,10 @@ void TestFrmBrowser::toolBarButtons()
     QCOMPARE(toolButton->objectName(), key);
     QCOMPARE(toolButton->toolTip(), toolTip);
     QCOMPARE(toolButton->accessibleName(), spoken);
+    QVERIFY(!toolButton->accessibleDescription().isEmpty());
+    QVERIFY(std::none_of(toolButton->accessibleDescription().cbegin(),
+        toolButton->accessibleDescription().cend(),
+        [](QChar c) { return c.script() == QChar::Script_Han; }));
     QVERIFY(!action->icon().pixmap(24, 24).isNull());
 }
 
@@ -827,6 +831,8 @@ void TestFrmBrowser::toolBarIsHeard()
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), loadTimeoutMs);
+    // It opens in the page, which a screen reader reads.
+    QVERIFY(view(w)->isAncestorOf(QApplication::focusWidget()) || view(w)->hasFocus());
 
     // From the address box back into the toolbar, and on through it.
     addressBox(w)->setFocus(Qt::TabFocusReason);

@@ -64,18 +64,22 @@ struct ToolButton
     const char *toolTip;
     const char *themeIcon;
     // What a screen reader says: the tool tip in kana, as Debian's Japanese voice misreads
-    // the kanji and the half-width kana.
+    // the kanji and the half-width kana, and what the button does, which it reads in place of
+    // the tool tip.
     const char *spoken;
+    const char *spokenDescription;
 };
 
+// clang-format off
 constexpr ToolButton toolButtons[] = {
-    {   "Back",    "戻る",  "go-previous",          "もどる"},
-    {"Forward",    "進む",      "go-next",          "すすむ"},
-    {   "Stop",    "中止", "process-stop",       "ちゅうし"},
-    {"Refresh", "再表示", "view-refresh", "さいひょうじ"},
-    {   "Home", "ﾎｰﾑ",      "go-home",          "ホーム"},
-    { "Search",    "検索",    "edit-find",       "けんさく"},
+    { "Back",    "戻る",   "go-previous",  "もどる",       "まえの ページに もどる" },
+    { "Forward", "進む",   "go-next",      "すすむ",       "つぎの ページに すすむ" },
+    { "Stop",    "中止",   "process-stop", "ちゅうし",     "よみこみを とめる" },
+    { "Refresh", "再表示", "view-refresh", "さいひょうじ", "もういちど よみこむ" },
+    { "Home",    "ﾎｰﾑ",    "go-home",      "ホーム",       "さいしょの ページに いく" },
+    { "Search",  "検索",   "edit-find",    "けんさく",     "けんさくの ページに いく" },
 };
+// clang-format on
 
 const QString &busyCaption()
 {
@@ -193,6 +197,7 @@ QToolBar *FrmBrowser::createToolBar()
         QWidget *toolButton = toolBar->widgetForAction(action);
         toolButton->setObjectName(key);
         toolButton->setAccessibleName(QString::fromUtf8(button.spoken));
+        toolButton->setAccessibleDescription(QString::fromUtf8(button.spokenDescription));
         // Qt leaves a toolbar out of the Tab order; a child who cannot see it gets there too.
         toolButton->setFocusPolicy(Qt::TabFocus);
     }
@@ -399,6 +404,9 @@ void FrmBrowser::load()
         return;
     m_addressBox->setEditText(m_startingAddress);
     m_addressBox->addItem(m_addressBox->currentText());
+    // The window opens in the page, which a screen reader then reads, not on the toolbar's
+    // first button.
+    m_view->setFocus(Qt::OtherFocusReason);
     m_timer->start();
     navigate(QUrl::fromUserInput(m_startingAddress));
 }
