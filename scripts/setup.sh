@@ -29,9 +29,8 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           dpkg-dev debhelper lintian desktop-file-utils appstream
           # the screenshots (scripts/screenshots.sh)
           xvfb xauth imagemagick
-          # dark desktops: qt6ct's dark scheme for the look test (tests/ui/tst_look), and GTK's
-          # dark Adwaita through Qt's gtk3 theme for scripts/manual/theme-check.sh
-          qt6ct qt6-gtk-platformtheme gnome-themes-extra
+          # GTK's dark Adwaita through Qt's gtk3 theme, for scripts/manual/theme-check.sh
+          qt6-gtk-platformtheme gnome-themes-extra
           # the worksheet tests read the PDFs back, and the sheets' pictures (pdftotext,
           # pdffonts, pdftoppm)
           poppler-utils
