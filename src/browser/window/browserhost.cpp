@@ -243,12 +243,10 @@ BrowserHost::~BrowserHost()
 {
     // A window whose page still had a dialog running when the end came refused to close; the
     // event loops are gone now, and its page with them must go before the engine does.
-    const QList<QPointer<FrmBrowser>> windows = std::exchange(m_windows, {});
-    for (const QPointer<FrmBrowser> &window : windows) {
-        if (!window)
-            continue;
-        disconnect(window, nullptr, this, nullptr);
-        delete window.data();
+    const QList<OpenWindow> windows = std::exchange(m_windows, {});
+    for (const OpenWindow &open : windows) {
+        disconnect(open.window, nullptr, this, nullptr);
+        delete open.window;
     }
 }
 
@@ -261,7 +259,7 @@ void BrowserHost::open(const BrowserChannel::Open &command)
     // window costs its page's renderer, and a hundred presses would fill a family computer's
     // memory.
     if (m_windows.size() >= maxWindows) {
-        FrmBrowser *newest = m_windows.last();
+        FrmBrowser *newest = m_windows.last().window;
         if (newest->isMinimized())
             newest->showNormal();
         newest->raise();
@@ -275,14 +273,13 @@ void BrowserHost::open(const BrowserChannel::Open &command)
     window->setStartingAddress(command.address.trimmed().isEmpty()
             ? QString::fromUtf8(BrowserAddresses::homepage)
             : command.address);
-    // A widget tells of its end before its guards are cleared: the window that goes is the one
-    // given, whether or not its QPointer has been cleared yet.
+    // A widget tells of its end before its guards are cleared, and is no FrmBrowser any more:
+    // the window that goes is found by the object it was.
     connect(window, &QObject::destroyed, this, [this](QObject *gone) {
-        m_windows.removeIf(
-            [gone](const QPointer<FrmBrowser> &w) { return w.isNull() || w.data() == gone; });
+        m_windows.removeIf([gone](const OpenWindow &open) { return open.object == gone; });
         reportWindows();
     });
-    m_windows.append(window);
+    m_windows.append(OpenWindow {window, window});
     if (auto *view = window->findChild<QWebEngineView *>(QStringLiteral("brwWebBrowser"))) {
         connect(new PagePaint(view), &PagePaint::painted, this,
             [this] { m_output.write(BrowserChannel::paintedReport()); });
@@ -301,9 +298,11 @@ void BrowserHost::open(const BrowserChannel::Open &command)
 void BrowserHost::quit()
 {
     m_input->setEnabled(false);
-    for (const QPointer<FrmBrowser> &window : std::as_const(m_windows)) {
-        if (window)
-            window->close();
+    // Closing may end a window at once, which takes it off the list.
+    const QList<OpenWindow> windows = m_windows;
+    for (const OpenWindow &open : windows) {
+        if (m_windows.contains(open))
+            open.window->close();
     }
     // The pages must go before the engine's profile does, which is at the application's end.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class FrmBrowser;
 class QSocketNotifier;
@@ -42,7 +41,14 @@ private:
     QSocketNotifier *m_input = nullptr;
     QByteArray m_pending;
     QFile m_output;
-    QList<QPointer<FrmBrowser>> m_windows;
+    // Each window with the object it is, which is what its end is told by.
+    struct OpenWindow
+    {
+        QObject *object = nullptr;
+        FrmBrowser *window = nullptr;
+        bool operator==(const OpenWindow &other) const { return object == other.object; }
+    };
+    QList<OpenWindow> m_windows;
     int m_reported = -1;
     bool m_skippingLine = false;
 };

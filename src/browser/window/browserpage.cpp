@@ -248,9 +248,10 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList &, con
     return {};
 }
 
-void BrowserPage::javaScriptConsoleMessage(
-    JavaScriptConsoleMessageLevel level, const QString &message, int, const QString &)
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+    const QString &message, int lineNumber, const QString &sourceID)
 {
+    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
     if (level != ErrorMessageLevel)
         return;
     for (const char *refused : refusedNavigationMessages) {
