@@ -1,7 +1,5 @@
 #include "ui/designpalette.h"
 
-#include "ui/cell.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QStyle>
@@ -103,14 +101,14 @@ public:
     }
 
 private:
-    // A cell's palette is its own business: it hides its kept selection by one, and it puts
-    // that back itself when a palette is set on it.
+    // Before the window is first shown no cell has hidden a kept selection by its palette yet;
+    // a cell hides it again itself under whatever palette it is given later.
     void note()
     {
         m_noted = true;
         m_windowPalette = m_window->palette();
         for (QWidget *widget : m_window->findChildren<QWidget *>()) {
-            if (widget->testAttribute(Qt::WA_SetPalette) && !qobject_cast<Cell *>(widget))
+            if (widget->testAttribute(Qt::WA_SetPalette))
                 m_palettes.append({widget, widget->palette()});
         }
     }
