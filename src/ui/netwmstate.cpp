@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <xcb/xcb.h>
 
@@ -39,14 +40,31 @@ struct Atoms
     xcb_atom_t state = XCB_ATOM_NONE;
     xcb_atom_t shaded = XCB_ATOM_NONE;
     xcb_atom_t attention = XCB_ATOM_NONE;
+    xcb_atom_t hidden = XCB_ATOM_NONE;
 };
 
 const Atoms &atoms(xcb_connection_t *connection)
 {
     static const Atoms known {atom(connection, "_NET_WM_STATE"),
         atom(connection, "_NET_WM_STATE_SHADED"),
-        atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION")};
+        atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION"),
+        atom(connection, "_NET_WM_STATE_HIDDEN")};
     return known;
+}
+
+// The window's states as the window manager set them last.
+QList<xcb_atom_t> states(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+        xcb_get_property(connection, false, window, atoms(connection).state, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    if (!reply)
+        return {};
+    const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+    const QList<xcb_atom_t> result(
+        values, values + xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)));
+    std::free(reply);
+    return result;
 }
 
 xcb_window_t rootOf(xcb_connection_t *connection)
@@ -243,6 +261,39 @@ void refuse(QWidget *window, int refused)
     if (!x11Connection())
         return;
     Watcher::instance().watch(window, refused);
+}
+
+// A CARDINAL property's first value; nothing where it is not set.
+std::optional<quint32> cardinal(xcb_connection_t *connection, xcb_window_t window, const char *name)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+        xcb_get_property(
+            connection, false, window, atom(connection, name), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr);
+    std::optional<quint32> value;
+    if (reply && xcb_get_property_value_length(reply) >= int(sizeof(quint32)))
+        value = *static_cast<const quint32 *>(xcb_get_property_value(reply));
+    std::free(reply);
+    return value;
+}
+
+bool minimisedForTheUser(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->internalWinId())
+        return true;
+    const auto id = xcb_window_t(window->internalWinId());
+    const QList<xcb_atom_t> now = states(connection, id);
+    if (now.contains(atoms(connection).hidden))
+        return true;
+    if (now.contains(atoms(connection).shaded))
+        return false;
+    // In doubt it is a minimise, and the drill screen comes back.
+    constexpr quint32 allDesktops = 0xffffffff;
+    const std::optional<quint32> desktop = cardinal(connection, id, "_NET_WM_DESKTOP");
+    const std::optional<quint32> shown
+        = cardinal(connection, rootOf(connection), "_NET_CURRENT_DESKTOP");
+    return !desktop || !shown || *desktop == allDesktops || *desktop == *shown;
 }
 
 void unshade(QWidget *window)

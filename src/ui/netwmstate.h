@@ -17,6 +17,11 @@ void refuse(QWidget *window, int refused);
 // the input hint off, as Qt sets it for a window that accepts no focus, and no WM_TAKE_FOCUS,
 // which Qt offers on every window). KWin then leaves the minimise button off its title bar too.
 void neverFocused(QWidget *window);
+// Whether a window that Qt tells minimised is so because the user or the desktop's task list
+// minimised it (_NET_WM_STATE_HIDDEN, or in doubt), not because the window manager unmapped it
+// for being rolled up or on a workspace not shown, which X11 also tells as iconic. True off
+// X11.
+bool minimisedForTheUser(QWidget *window);
 // Asks for `window` unrolled now, should the window manager have kept it rolled up.
 void unshade(QWidget *window);
 

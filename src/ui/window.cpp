@@ -371,7 +371,11 @@ void keepNormalState(QWidget *window, OnMinimise onMinimise)
         window,
         [window, onMinimise] {
             // A window hidden meanwhile (a drill screen the child has just left) stays hidden.
-            const Qt::WindowStates states = window->windowState();
+            Qt::WindowStates states = window->windowState();
+            // Rolled up or on another workspace is no minimise: the window manager brings it
+            // back itself, and taking it back would pull the window onto the workspace shown.
+            if (states & Qt::WindowMinimized && !NetWmState::minimisedForTheUser(window))
+                states &= ~Qt::WindowMinimized;
             if (!(states & notInTheDesign) || !window->isVisible())
                 return;
             if (states & Qt::WindowMinimized && onMinimise == OnMinimise::Hide) {
