@@ -5,6 +5,7 @@
 #   pick_display ARGUMENT DEFAULT   sets display (":N") and display_number (N); exits with
 #                                   status 2 on anything but a display number
 #   display_free N                  true when no X server holds display N
+# shellcheck disable=SC2034 # display and display_number are the caller's
 pick_display() {
     local given=${1:-$2}
     given=${given#:}

@@ -60,8 +60,11 @@ in_root 'dpkg-query -W -f="\${Package} \${Version}: \${Status}\n" piyomaru'
 echo "== piyomaru on the offscreen platform"
 status=0
 in_root 'QT_QPA_PLATFORM=offscreen timeout 4 piyomaru' >/dev/null 2>&1 || status=$?
-[ "$status" -eq 124 ] && echo "   still running after 4 s" \
-    || { echo "   ended by itself with status $status"; exit 1; }
+if [ "$status" -ne 124 ]; then
+    echo "   ended by itself with status $status"
+    exit 1
+fi
+echo "   still running after 4 s"
 
 echo "== piyomaru under Xvfb on $display, \"ホームページへ\" pressed"
 in_root 'apt-get install -y --no-install-recommends xvfb xdotool x11-apps procps' >/dev/null 2>&1
