@@ -1,31 +1,31 @@
 #!/usr/bin/env bash
 # The Debian package as a maintainer builds it: copies the project's files (committed or not,
 # nothing ignored) into two scratch folders of different names and builds each with
-# dpkg-buildpackage -us -uc -b, the quick tests running in dh_auto_test. Fails when lintian
-# --pedantic reports any error or warning, when the two .deb files differ in one byte
-# (reproducible builds), when a file is missing from its place or the metadata does not
-# validate, or when the installed program, unpacked into a scratch root and started on the
-# offscreen platform, has ended after a few seconds. Leaves the .deb in build/.
-# Needs what scripts/setup.sh installs; takes about 2 minutes.
+# dpkg-buildpackage -us -uc -b, the first as a maintainer does, with the quick tests in
+# dh_auto_test, the second with DEB_BUILD_OPTIONS=nocheck, which builds only what is shipped.
+# Fails when lintian --pedantic reports any error or warning, when the two .deb files differ in
+# one byte (reproducible builds, whatever the folder and whether the tests ran), when a file is
+# missing from its place or the metadata does not validate, or when the installed program,
+# unpacked into a scratch root and started on the offscreen platform, has ended after a few
+# seconds. Leaves the .deb in build/. Needs what scripts/setup.sh installs; takes 2 to 4 minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 work=$(mktemp -d /tmp/piyomaru-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-# Half the cores each, as the two builds run side by side.
-jobs=$((($(nproc) + 1) / 2))
+jobs=$(nproc)
 build() {
-    local tree=$1 file
+    local tree=$1 options=$2 file
     mkdir -p "$tree"
     git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
         [ -e "$file" ] && printf '%s\0' "$file"
     done | tar --null -T - -cf - | tar -xf - -C "$tree"
-    (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+    (cd "$tree" && DEB_BUILD_OPTIONS="$options parallel=$jobs" dpkg-buildpackage -us -uc -b) \
         >"$tree.log" 2>&1 || { tail -40 "$tree.log"; echo "dpkg-buildpackage failed in $tree"; return 1; }
 }
-build "$work/a/piyomaru" &
+build "$work/a/piyomaru" "" &
 first=$!
-build "$work/second-build/piyomaru" &
+build "$work/second-build/piyomaru" nocheck &
 second=$!
 wait $first && wait $second
 
