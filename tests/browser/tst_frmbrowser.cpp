@@ -867,6 +867,30 @@ void TestFrmBrowser::toolBarIsHeard()
     }
 }
 
+namespace {
+// The words a screen reader's client finds at and below `root`. A page's nodes are made in
+// QtWebEngineCore, which is built without RTTI, as Chromium is: UBSan's vptr check cannot tell
+// their type, and is not asked to here.
+__attribute__((no_sanitize("vptr"))) QString accessibleText(QAccessibleInterface *root)
+{
+    QStringList found;
+    QList<QAccessibleInterface *> open {root};
+    while (!open.isEmpty()) {
+        QAccessibleInterface *node = open.takeFirst();
+        if (!node || !node->isValid())
+            continue;
+        found.append(node->text(QAccessible::Name));
+        // textInterface() is the same call, inline in Qt's header and so checked there.
+        if (auto *text = static_cast<QAccessibleTextInterface *>(
+                node->interface_cast(QAccessible::TextInterface)))
+            found.append(text->text(0, text->characterCount()));
+        for (int i = 0; i < node->childCount(); ++i)
+            open.append(node->child(i));
+    }
+    return found.join(u'\n');
+}
+}
+
 // Qt WebEngine shows a page to a screen reader on Linux only when the browser asks for it
 // before the engine starts: the page's words are then there for a client to read.
 void TestFrmBrowser::pageIsReadByAScreenReader()
@@ -883,23 +907,9 @@ void TestFrmBrowser::pageIsReadByAScreenReader()
 
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(w);
     QCOMPARE(window->role(), QAccessible::Window);
-    const auto pageText = [w] {
-        QStringList found;
-        QList<QAccessibleInterface *> open {QAccessible::queryAccessibleInterface(view(w))};
-        while (!open.isEmpty()) {
-            QAccessibleInterface *node = open.takeFirst();
-            if (!node || !node->isValid())
-                continue;
-            found.append(node->text(QAccessible::Name));
-            if (QAccessibleTextInterface *text = node->textInterface())
-                found.append(text->text(0, text->characterCount()));
-            for (int i = 0; i < node->childCount(); ++i)
-                open.append(node->child(i));
-        }
-        return found.join(u'\n');
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(
-        pageText().contains(QStringLiteral("ひっさんの れんしゅう")), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(accessibleText(QAccessible::queryAccessibleInterface(view(w)))
+                                 .contains(QStringLiteral("ひっさんの れんしゅう")),
+        loadTimeoutMs);
 }
 
 void TestFrmBrowser::twoIndependentWindows()
