@@ -201,11 +201,38 @@ private:
     QList<Watched> m_refused;
 };
 
-// Qt offers every window WM_TAKE_FOCUS; the window's WM_PROTOCOLS without it.
+// The name the running window manager gives itself (EWMH: _NET_WM_NAME of the window that
+// _NET_SUPPORTING_WM_CHECK names); empty where none says.
+QByteArray windowManagerName(xcb_connection_t *connection)
+{
+    QByteArray name;
+    xcb_get_property_reply_t *check = xcb_get_property_reply(connection,
+        xcb_get_property(connection, false, rootOf(connection),
+            atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    if (check && xcb_get_property_value_length(check) >= int(sizeof(xcb_window_t))) {
+        const xcb_window_t wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(check));
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+            xcb_get_property(connection, false, wm, atom(connection, "_NET_WM_NAME"),
+                atom(connection, "UTF8_STRING"), 0, 64),
+            nullptr);
+        if (reply) {
+            name = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                xcb_get_property_value_length(reply));
+            std::free(reply);
+        }
+    }
+    std::free(check);
+    return name;
+}
+
+// Qt offers every window WM_TAKE_FOCUS; the window's WM_PROTOCOLS without it. Only KWin is told:
+// it is the one that draws a minimise button for a window taking the focus, and i3 then leaves
+// such a window at the size of the screen after full screen.
 void dropTakeFocus(QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
-    if (!connection || !window->internalWinId())
+    if (!connection || !window->internalWinId() || windowManagerName(connection) != "KWin")
         return;
     const auto id = xcb_window_t(window->internalWinId());
     const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");

@@ -15,7 +15,8 @@ enum Refused {
 void refuse(QWidget *window, int refused);
 // Tells the window manager that `window` takes no keyboard input at all (ICCCM's "No Input":
 // the input hint off, as Qt sets it for a window that accepts no focus, and no WM_TAKE_FOCUS,
-// which Qt offers on every window). KWin then leaves the minimise button off its title bar too.
+// which Qt offers on every window), where the window manager is KWin: KWin then leaves the
+// minimise button off its title bar too.
 void neverFocused(QWidget *window);
 // Whether a window that Qt tells minimised is so because the user or the desktop's task list
 // minimised it (_NET_WM_STATE_HIDDEN, or in doubt), not because the window manager unmapped it
