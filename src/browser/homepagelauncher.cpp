@@ -1,8 +1,8 @@
 #include "browser/homepagelauncher.h"
 
-#include "app/installpaths.h"
 #include "browser/browseraddresses.h"
 #include "browser/browserchannel.h"
+#include "common/installpaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

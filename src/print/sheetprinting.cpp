@@ -1,6 +1,6 @@
 #include "print/sheetprinting.h"
 
-#include "app/installpaths.h"
+#include "common/installpaths.h"
 
 #include "common/drillscreen.h"
 #include "common/numberrules.h"

@@ -1,4 +1,4 @@
-#include "netwmstate.h"
+#include "ui/netwmstate.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
