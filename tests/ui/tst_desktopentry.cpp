@@ -1,9 +1,12 @@
 #include "ui/desktopentry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QSettings>
 #include <QTest>
+#include <QXmlStreamReader>
 
 // What the desktop knows the program by: the platform it runs on, the class and app id its
 // windows carry, and its icon.
@@ -17,6 +20,7 @@ private slots:
     void iconIsDrawnAtEverySize_data();
     void iconIsDrawnAtEverySize();
     void windowsMatchTheDesktopEntry();
+    void softwareCentresShowTheEntrysName();
 };
 
 void TestDesktopEntry::preferredPlatform_data()
@@ -82,6 +86,33 @@ void TestDesktopEntry::windowsMatchTheDesktopEntry()
     // The name a window shows where it has no caption of its own.
     QVERIFY(!DesktopEntry::name().isEmpty());
     QCOMPARE(DesktopEntry::name(), entry.value(QStringLiteral("Name[ja]")).toString());
+}
+
+// A software centre shows the AppStream file's names, a menu the entry's: both must say the same.
+void TestDesktopEntry::softwareCentresShowTheEntrysName()
+{
+    QFile file(QStringLiteral(METAINFO_PATH));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QMap<QString, QString> names;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"component")
+            continue;
+        if (xml.name() == u"name") {
+            QString language;
+            for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+                if (attribute.qualifiedName() == u"xml:lang")
+                    language = attribute.value().toString();
+            }
+            names.insert(language, xml.readElementText());
+        } else
+            xml.skipCurrentElement();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QSettings entry(QStringLiteral(DESKTOP_ENTRY_PATH), QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    QCOMPARE(names.value(QString()), entry.value(QStringLiteral("Name")).toString());
+    QCOMPARE(names.value(QStringLiteral("ja")), DesktopEntry::name());
 }
 
 QTEST_MAIN(TestDesktopEntry)
