@@ -401,10 +401,19 @@ expect_said("child presses さいてんする with Space (row 7 is wrong)",
 tab_to("ホームページへ")
 heard()
 xdotool("key", "Return")
-expect_said("Enter on ホームページへ: the homepage", "さんすうドリル", "ひっさんの れんしゅう",
-            wait=40)
+expect_said("Enter on ホームページへ: the homepage", "さんすうドリルのホームページ", wait=40)
 tab_to("もどる")
 heard("Tab to もどる")
+# Orca reads the page's lines with flat review once the focus is in the page.
+xdotool("key", "shift+Tab")
+expect_said("Shift+Tab into the page", "さんすうドリルのホームページ")
+for key in ["KP_Up"] + ["KP_Page_Up"] * 3:
+    xdotool("key", key)
+    settle(0.8)
+expect_said("flat review of the page's lines (KP_8, then KP_9 three times)", "さんすうドリル",
+            "ひっさんの", "たしざん・ひきざん・かけざん")
+tab_to("もどる")
+heard()
 xdotool("key", "space")
 expect_said("Space on もどる", "さいしょの ページです")
 tab_to("ホーム")
