@@ -45,11 +45,14 @@ static_assert(std::size(roles) == QPalette::NColorRoles);
 
 QPalette made()
 {
+    // The active and the inactive group hold one brush, not two equal ones: each widget of a
+    // window compares the two groups when the window is activated, and equal brushes are only
+    // found equal quickly when they are the same. A brush is only replaced by an unequal one,
+    // hence the empty brush first.
     QPalette palette;
     for (const RoleColours &colours : roles) {
-        const QColor enabled = QColor::fromRgba(colours.enabled);
-        palette.setColor(QPalette::Active, colours.role, enabled);
-        palette.setColor(QPalette::Inactive, colours.role, enabled);
+        palette.setBrush(QPalette::All, colours.role, QBrush(Qt::NoBrush));
+        palette.setColor(QPalette::All, colours.role, QColor::fromRgba(colours.enabled));
         palette.setColor(QPalette::Disabled, colours.role, QColor::fromRgba(colours.disabled));
     }
     return palette;
