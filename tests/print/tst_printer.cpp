@@ -283,10 +283,16 @@ void TestPrinter::throughCups()
         return;
     }
     // cups-pdf writes what it printed into the job's user's ~/PDF.
-    QTRY_VERIFY_WITH_TIMEOUT(
+    // Should the job not complete, CUPS's own log says which filter stopped it.
+    const auto cupsLog = [this] {
+        QFile log(m_cupsDir.filePath(QStringLiteral("log/error_log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll().right(3000))
+                                             : QStringLiteral("(no log)");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(
         jobs({QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue})
             .startsWith(queue + u'-'),
-        60000);
+        qPrintable(cupsLog()), 60000);
     const QDir out(QString::fromLocal8Bit(getpwuid(geteuid())->pw_dir) + QStringLiteral("/PDF"));
     const QStringList printed
         = out.entryList({QStringLiteral("piyomaru-test-%1-%2*.pdf").arg(getpid()).arg(queue)});
