@@ -3,6 +3,7 @@
 #include "browser/browseraddresses.h"
 #include "browser/browserchannel.h"
 #include "common/installpaths.h"
+#include "ui/x11.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <qpa/qplatformnativeinterface.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
 
@@ -32,31 +32,13 @@ QString defaultHelperProgram()
     return QFile::exists(beside) || !QFile::exists(installed) ? beside : QDir::cleanPath(installed);
 }
 
-xcb_connection_t *x11Connection()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
 // Begins an X11 startup notification for a window the helper is to open for the press at
 // `userTime` (the startup-notification protocol's "new:" message, 20 bytes a client message);
 // gives its id, or nothing off X11. The id ends in _TIME and the press's time, as the protocol
 // has it, which window managers take for the window's user time.
 QByteArray beginLaunch(quint32 userTime)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11::connection();
     if (!connection || userTime == 0)
         return {};
     static int launches = 0;
@@ -79,8 +61,8 @@ QByteArray beginLaunch(quint32 userTime)
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 8;
     message.window = sender;
-    message.type = atom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
+    message.type = X11::atom("_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = X11::atom("_NET_STARTUP_INFO");
     constexpr qsizetype piece = sizeof message.data.data8;
     const qsizetype length = text.size() + 1; // the closing NUL ends the message
     for (qsizetype sent = 0; sent < length; sent += piece) {

@@ -1,5 +1,7 @@
 #include "ui/netwmstate.h"
 
+#include "ui/x11.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,7 +10,6 @@
 #include <QWidget>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <xcb/xcb.h>
@@ -16,24 +17,6 @@
 namespace NetWmState {
 
 namespace {
-
-xcb_connection_t *x11Connection()
-{
-    // The offscreen platform answers as an X11 application too, without a connection.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
 
 struct Atoms
 {
@@ -43,12 +26,10 @@ struct Atoms
     xcb_atom_t hidden = XCB_ATOM_NONE;
 };
 
-const Atoms &atoms(xcb_connection_t *connection)
+const Atoms &atoms()
 {
-    static const Atoms known {atom(connection, "_NET_WM_STATE"),
-        atom(connection, "_NET_WM_STATE_SHADED"),
-        atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION"),
-        atom(connection, "_NET_WM_STATE_HIDDEN")};
+    static const Atoms known {X11::atom("_NET_WM_STATE"), X11::atom("_NET_WM_STATE_SHADED"),
+        X11::atom("_NET_WM_STATE_DEMANDS_ATTENTION"), X11::atom("_NET_WM_STATE_HIDDEN")};
     return known;
 }
 
@@ -56,8 +37,7 @@ const Atoms &atoms(xcb_connection_t *connection)
 QList<xcb_atom_t> states(xcb_connection_t *connection, xcb_window_t window)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
-        xcb_get_property(connection, false, window, atoms(connection).state, XCB_ATOM_ATOM, 0, 64),
-        nullptr);
+        xcb_get_property(connection, false, window, atoms().state, XCB_ATOM_ATOM, 0, 64), nullptr);
     if (!reply)
         return {};
     const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
@@ -80,7 +60,7 @@ void askToRemove(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t s
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atoms(connection).state;
+    message.type = atoms().state;
     message.data.data32[0] = 0;
     message.data.data32[1] = state;
     message.data.data32[3] = 1;
@@ -94,7 +74,7 @@ void askToRemove(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t s
 // Returns the refused ones it found.
 int enforce(xcb_connection_t *connection, xcb_window_t window, int refused)
 {
-    const Atoms &known = atoms(connection);
+    const Atoms &known = atoms();
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
         xcb_get_property(connection, false, window, known.state, XCB_ATOM_ATOM, 0, 64), nullptr);
     if (!reply)
@@ -154,7 +134,7 @@ public:
 
     void enforceOn(QWidget *window, int refused)
     {
-        xcb_connection_t *connection = x11Connection();
+        xcb_connection_t *connection = X11::connection();
         const xcb_window_t id = xcb_window_t(window->internalWinId());
         if (!connection || !id)
             return;
@@ -175,8 +155,8 @@ public:
         if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
-        xcb_connection_t *connection = x11Connection();
-        if (!connection || property->atom != atoms(connection).state
+        xcb_connection_t *connection = X11::connection();
+        if (!connection || property->atom != atoms().state
             || property->state != XCB_PROPERTY_NEW_VALUE)
             return false;
         m_refused.removeIf([](const Watched &w) { return w.widget.isNull(); });
@@ -208,13 +188,13 @@ QByteArray windowManagerName(xcb_connection_t *connection)
     QByteArray name;
     xcb_get_property_reply_t *check = xcb_get_property_reply(connection,
         xcb_get_property(connection, false, rootOf(connection),
-            atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+            X11::atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr);
     if (check && xcb_get_property_value_length(check) >= int(sizeof(xcb_window_t))) {
         const xcb_window_t wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(check));
         xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
-            xcb_get_property(connection, false, wm, atom(connection, "_NET_WM_NAME"),
-                atom(connection, "UTF8_STRING"), 0, 64),
+            xcb_get_property(
+                connection, false, wm, X11::atom("_NET_WM_NAME"), X11::atom("UTF8_STRING"), 0, 64),
             nullptr);
         if (reply) {
             name = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
@@ -231,12 +211,12 @@ QByteArray windowManagerName(xcb_connection_t *connection)
 // such a window at the size of the screen after full screen.
 void dropTakeFocus(QWidget *window)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11::connection();
     if (!connection || !window->internalWinId() || windowManagerName(connection) != "KWin")
         return;
     const auto id = xcb_window_t(window->internalWinId());
-    const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
-    const xcb_atom_t takeFocus = atom(connection, "WM_TAKE_FOCUS");
+    const xcb_atom_t protocols = X11::atom("WM_PROTOCOLS");
+    const xcb_atom_t takeFocus = X11::atom("WM_TAKE_FOCUS");
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
         xcb_get_property(connection, false, id, protocols, XCB_ATOM_ATOM, 0, 32), nullptr);
     if (!reply)
@@ -279,13 +259,13 @@ public:
 
 void neverFocused(QWidget *window)
 {
-    if (x11Connection())
+    if (X11::connection())
         new NoInput(window);
 }
 
 void refuse(QWidget *window, int refused)
 {
-    if (!x11Connection())
+    if (!X11::connection())
         return;
     Watcher::instance().watch(window, refused);
 }
@@ -294,8 +274,7 @@ void refuse(QWidget *window, int refused)
 std::optional<quint32> cardinal(xcb_connection_t *connection, xcb_window_t window, const char *name)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
-        xcb_get_property(
-            connection, false, window, atom(connection, name), XCB_ATOM_CARDINAL, 0, 1),
+        xcb_get_property(connection, false, window, X11::atom(name), XCB_ATOM_CARDINAL, 0, 1),
         nullptr);
     std::optional<quint32> value;
     if (reply && xcb_get_property_value_length(reply) >= int(sizeof(quint32)))
@@ -306,14 +285,14 @@ std::optional<quint32> cardinal(xcb_connection_t *connection, xcb_window_t windo
 
 bool minimisedForTheUser(QWidget *window)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11::connection();
     if (!connection || !window->internalWinId())
         return true;
     const auto id = xcb_window_t(window->internalWinId());
     const QList<xcb_atom_t> now = states(connection, id);
-    if (now.contains(atoms(connection).hidden))
+    if (now.contains(atoms().hidden))
         return true;
-    if (now.contains(atoms(connection).shaded))
+    if (now.contains(atoms().shaded))
         return false;
     // In doubt it is a minimise, and the drill screen comes back.
     constexpr quint32 allDesktops = 0xffffffff;
@@ -325,7 +304,7 @@ bool minimisedForTheUser(QWidget *window)
 
 void unshade(QWidget *window)
 {
-    if (!x11Connection() || !window->internalWinId())
+    if (!X11::connection() || !window->internalWinId())
         return;
     Watcher &watcher = Watcher::instance();
     if (watcher.mayBeIn(window, Shaded))

@@ -1,12 +1,12 @@
 #include "ui/titlebar.h"
 
+#include "ui/x11.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
 
 namespace TitleBar {
@@ -25,36 +25,13 @@ enum : quint32 {
 
 constexpr char unframedProperty[] = "_piyomaru_unframed";
 
-// Asked of the server once per process: every drill screen is a new window, and the answer
-// never changes while the connection lasts.
-xcb_atom_t motifHintsAtom(xcb_connection_t *connection)
-{
-    static xcb_connection_t *askedOn = nullptr;
-    static xcb_atom_t atom = XCB_ATOM_NONE;
-    if (askedOn == connection)
-        return atom;
-    static constexpr char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    askedOn = connection;
-    atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 void writeHints(QWidget *window)
 {
-    // The offscreen platform answers as an X11 application too, without a connection. A window
-    // whose native window is being destroyed has no id left to write to.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->internalWinId())
+    // A window whose native window is being destroyed has no id left to write to.
+    xcb_connection_t *connection = X11::connection();
+    if (!connection || !window->internalWinId())
         return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return;
-    const xcb_atom_t atom = motifHintsAtom(connection);
+    const xcb_atom_t atom = X11::atom("_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE)
         return;
     // The functions stay those Qt asks for; the decorations are named, so that no button or

@@ -3,6 +3,7 @@
 #include "ui/netwmstate.h"
 #include "ui/placement.h"
 #include "ui/titlebar.h"
+#include "ui/x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCursor>
@@ -59,10 +60,7 @@ class PrimaryOutput : public QAbstractNativeEventFilter
 public:
     static QString name()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return {};
-        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        xcb_connection_t *connection = X11::connection();
         if (!connection)
             return {};
         static PrimaryOutput known;

@@ -5,6 +5,7 @@
 #include "browser/window/frmbrowser.h"
 #include "browser/window/pagepaint.h"
 #include "ui/placement.h"
+#include "ui/x11.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -14,8 +15,6 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -47,19 +46,12 @@ void adoptUserTime(quint32 userTime)
 
 void writeStartupId(QWidget *window, const QByteArray &startupId)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = X11::connection();
     if (!connection)
         return;
-    const auto atom = [connection](const char *name) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    };
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
-        atom("_NET_STARTUP_ID"), atom("UTF8_STRING"), 8, startupId.size(), startupId.constData());
+        X11::atom("_NET_STARTUP_ID"), X11::atom("UTF8_STRING"), 8, startupId.size(),
+        startupId.constData());
 }
 
 // The window carries the startup id itself (_NET_STARTUP_ID) from before it is mapped: Qt
@@ -133,23 +125,17 @@ public:
 private:
     void ask(xcb_window_t window)
     {
-        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-        if (!connection)
-            return;
-        static constexpr char name[] = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
-        if (!atom)
+        xcb_connection_t *connection = X11::connection();
+        const xcb_atom_t activeWindow = X11::atom("_NET_ACTIVE_WINDOW");
+        if (!connection || activeWindow == XCB_ATOM_NONE)
             return;
         xcb_client_message_event_t message {};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
-        message.type = atom->atom;
+        message.type = activeWindow;
         message.data.data32[0] = 2; // a direct user action
         message.data.data32[1] = m_userTime;
-        std::free(atom);
         xcb_send_event(connection, false,
             xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
