@@ -27,6 +27,8 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           # metadata validated (the build also needs the fonts, poppler-utils, the SVG plugin and
           # Qt's translations for its quick tests, installed above and below)
           dpkg-dev debhelper lintian desktop-file-utils appstream
+          # dpkg-buildpackage refuses to build without it, even where a compiler is installed
+          build-essential
           # the screenshots (scripts/screenshots.sh)
           xvfb xauth imagemagick
           # GTK's dark Adwaita through Qt's gtk3 theme, for scripts/manual/theme-check.sh

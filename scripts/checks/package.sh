@@ -20,7 +20,7 @@ build() {
     git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
         [ -e "$file" ] && printf '%s\0' "$file"
     done | tar --null -T - -cf - | tar -xf - -C "$tree"
-    (cd "$tree" && DEB_BUILD_OPTIONS="$options parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+    (cd "$tree" && DEB_BUILD_OPTIONS="${options:+$options }parallel=$jobs" dpkg-buildpackage -us -uc -b) \
         >"$tree.log" 2>&1 || { tail -40 "$tree.log"; echo "dpkg-buildpackage failed in $tree"; return 1; }
 }
 build "$work/a/piyomaru" "" &
