@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <functional>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -101,50 +102,56 @@ void adoptStartupId(QWidget *window, const QByteArray &startupId)
 // mapping of a window: the window goes behind the drill screen. The window answers the child's
 // press, so once it is mapped it asks to be activated as a direct user action (EWMH source 2),
 // with the press's time.
-class ActivationAsked : public QObject
+void askActivation(xcb_window_t window, quint32 userTime)
 {
-public:
-    ActivationAsked(QWidget *widget, quint32 userTime)
-        : QObject(widget)
-        , m_userTime(userTime)
-    {
-        widget->windowHandle()->installEventFilter(this);
-    }
+    xcb_connection_t *connection = X11::connection();
+    const xcb_atom_t activeWindow = X11::atom("_NET_ACTIVE_WINDOW");
+    if (!connection || activeWindow == XCB_ATOM_NONE)
+        return;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = activeWindow;
+    message.data.data32[0] = 2; // a direct user action
+    message.data.data32[1] = userTime;
+    xcb_send_event(connection, false,
+        xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+// Does `then` once, when the widget's window is first exposed: mapped, and framed by the window
+// manager. A filter installed later is asked first.
+void onFirstExpose(QWidget *widget, std::function<void(QWindow *)> then)
+{
+    class Once : public QObject
     {
-        auto *window = qobject_cast<QWindow *>(watched);
-        if (!window || event->type() != QEvent::Expose || !window->isExposed())
+    public:
+        Once(QWidget *widget, std::function<void(QWindow *)> then)
+            : QObject(widget)
+            , m_then(std::move(then))
+        {
+            widget->windowHandle()->installEventFilter(this);
+        }
+
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *window = qobject_cast<QWindow *>(watched);
+            if (!window || event->type() != QEvent::Expose || !window->isExposed())
+                return false;
+            window->removeEventFilter(this);
+            m_then(window);
+            deleteLater();
             return false;
-        window->removeEventFilter(this);
-        ask(xcb_window_t(window->winId()));
-        deleteLater();
-        return false;
-    }
+        }
 
-private:
-    void ask(xcb_window_t window)
-    {
-        xcb_connection_t *connection = X11::connection();
-        const xcb_atom_t activeWindow = X11::atom("_NET_ACTIVE_WINDOW");
-        if (!connection || activeWindow == XCB_ATOM_NONE)
-            return;
-        xcb_client_message_event_t message {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = activeWindow;
-        message.data.data32[0] = 2; // a direct user action
-        message.data.data32[1] = m_userTime;
-        xcb_send_event(connection, false,
-            xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
-            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-            reinterpret_cast<const char *>(&message));
-        xcb_flush(connection);
-    }
-
-    quint32 m_userTime;
-};
+    private:
+        std::function<void(QWindow *)> m_then;
+    };
+    new Once(widget, std::move(then));
+}
 
 // Browser windows get the decoration of the first one framed.
 QMargins s_knownFrame;
@@ -181,38 +188,16 @@ void applyPlace(QWidget *window, const QRect &frameRect, const QMargins &frame)
 
 // Places the window again once the window manager has framed it: its frame may differ from the
 // one guessed.
-class PlaceKeeper : public QObject
+void placeOnceFramed(QWidget *widget, QPoint designOffset, const QRect &keepClear)
 {
-public:
-    PlaceKeeper(QWidget *widget, QPoint designOffset, const QRect &keepClear)
-        : QObject(widget)
-        , m_widget(widget)
-        , m_designOffset(designOffset)
-        , m_keepClear(keepClear)
-    {
-        widget->windowHandle()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *window = qobject_cast<QWindow *>(watched);
-        if (!window || event->type() != QEvent::Expose || !window->isExposed())
-            return false;
-        window->removeEventFilter(this);
+    onFirstExpose(widget, [widget, designOffset, keepClear](QWindow *window) {
         const QMargins frame = window->frameMargins();
-        if (frame != s_knownFrame) {
-            s_knownFrame = frame;
-            applyPlace(m_widget, framePlace(m_widget, m_designOffset, frame, m_keepClear), frame);
-        }
-        deleteLater();
-        return false;
-    }
-
-private:
-    QWidget *m_widget;
-    QPoint m_designOffset;
-    QRect m_keepClear;
-};
+        if (frame == s_knownFrame)
+            return;
+        s_knownFrame = frame;
+        applyPlace(widget, framePlace(widget, designOffset, frame, keepClear), frame);
+    });
+}
 
 }
 
@@ -272,12 +257,14 @@ void BrowserHost::open(const BrowserChannel::Open &command)
     }
     adoptStartupId(window, command.startupId);
     window->show();
-    new PlaceKeeper(window, designOffset, keepClear);
+    placeOnceFramed(window, designOffset, keepClear);
     // For window managers that map a new window without giving it the focus; it carries the
     // press's time too.
     window->activateWindow();
     if (userTime != 0 && QGuiApplication::platformName() == QLatin1String("xcb"))
-        new ActivationAsked(window, userTime);
+        onFirstExpose(window, [userTime](QWindow *handle) {
+            askActivation(xcb_window_t(handle->winId()), userTime);
+        });
     reportWindows();
 }
 
