@@ -11,6 +11,8 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           # the title bars' hints, written through Qt's own X11 connection, and RandR's
           # primary monitor (found with pkg-config)
           libxcb1-dev libxcb-randr0-dev pkgconf
+          # bench/firstframe watches the X server's Damage events
+          libxcb-damage0-dev
           # the printer module asks CUPS whether it took a job; the printing test runs a CUPS
           # daemon of its own with cups-pdf queues
           libcups2-dev cups printer-driver-cups-pdf
