@@ -36,9 +36,13 @@ void apply()
 
 QIcon icon()
 {
-    // Drawn from the SVG by Qt's SVG icon engine (libqt6svg6), at whatever size the title bar,
-    // the task list or Alt+Tab asks for.
-    return QIcon(QStringLiteral(":/jp.piyomaru.Drill.svg"));
+    // The SVG drawn beforehand, at each size X11 windows are given: drawing it at start-up took
+    // loading Qt's SVG icon engine and four renderings, before the first window could be
+    // mapped. A size in between is scaled down from the next larger picture.
+    QIcon icon;
+    for (int size : iconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QString name()

@@ -24,6 +24,10 @@ void choosePlatform();
 
 // Once the QApplication exists: the class, the app id and the icon of every window.
 void apply();
+// The sizes Qt's X11 windows give a title bar and a task list when an icon has none of its own
+// (an SVG): the icon's pictures in data/icons/ come at these, drawn from
+// data/jp.piyomaru.Drill.svg (tools/iconpngs).
+inline constexpr int iconSizes[] = {16, 32, 64, 128};
 QIcon icon();
 // The entry's Japanese name, as the desktop's menu shows it: 「ぴよまるの筆算ドリル」.
 QString name();

@@ -19,6 +19,7 @@ private slots:
     void preferredPlatform();
     void iconIsDrawnAtEverySize_data();
     void iconIsDrawnAtEverySize();
+    void iconPicturesAreTheSvgDrawn();
     void windowsMatchTheDesktopEntry();
     void softwareCentresShowTheEntrysName();
 };
@@ -54,21 +55,42 @@ void TestDesktopEntry::preferredPlatform()
 void TestDesktopEntry::iconIsDrawnAtEverySize_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        QTest::addRow("%d px", size) << size;
+    QTest::addColumn<int>("drawn");
+    for (int size : {16, 24, 32, 48, 64, 128})
+        QTest::addRow("%d px", size) << size << size;
+    // Past its largest picture the icon stays at 128 px: X11 windows are given no larger one.
+    QTest::addRow("256 px") << 256 << 128;
 }
 
 void TestDesktopEntry::iconIsDrawnAtEverySize()
 {
-    // Without Qt's SVG icon engine the icon exists but draws nothing.
     QFETCH(int, size);
+    QFETCH(int, drawn);
     DesktopEntry::apply();
     const QImage image = QApplication::windowIcon().pixmap(size, size).toImage();
-    QCOMPARE(image.size(), QSize(size, size));
-    const QRgb centre = image.pixel(size / 2, size / 2);
+    QCOMPARE(image.size(), QSize(drawn, drawn));
+    const QRgb centre = image.pixel(drawn / 2, drawn / 2);
     QVERIFY2(qAlpha(centre) == 255, "the icon's centre is not drawn");
     QWidget window;
     QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+void TestDesktopEntry::iconPicturesAreTheSvgDrawn()
+{
+    // What an X11 window sends its title bar: each size as Qt's SVG icon engine draws the
+    // SVG, pixel for pixel (tools/iconpngs draws them again).
+    const QIcon svg(QStringLiteral(ICON_SVG_PATH));
+    const QIcon shipped = DesktopEntry::icon();
+    QCOMPARE(shipped.availableSizes().size(), qsizetype(std::size(DesktopEntry::iconSizes)));
+    for (int size : DesktopEntry::iconSizes) {
+        const QImage drawn
+            = svg.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(drawn.size() == QSize(size, size), "Qt's SVG icon engine (libqt6svg6) is missing");
+        const QImage picture
+            = shipped.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(picture == drawn,
+            qPrintable(QStringLiteral("data/icons/%1.png is not the SVG drawn").arg(size)));
+    }
 }
 
 void TestDesktopEntry::windowsMatchTheDesktopEntry()
