@@ -84,23 +84,37 @@ bool startShell(Shell &shell, Screen screen)
 }
 
 // One move of the program: the current screen discarded, `target` created afresh and shown
-// until it has painted, the discarded screen deleted.
+// until it has painted and is the active window, the one that takes the keys; the discarded
+// screen deleted.
 bool programMove(Shell &shell, Screen target)
 {
     shell.moveTo(target);
-    const bool painted = FirstPaint({shell.currentScreen()}).wait();
+    const bool painted = FirstPaint({shell.currentScreen()}, shell.currentScreen()).wait();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return painted;
 }
 
-// The reference move: the plain twin destroyed, built again and shown until it has painted.
+// How the twin is shown: where Qt puts a new window (the screen's top-left corner, away from
+// the mouse pointer) and left inactive; or as the screen is, at the screen's place and made the
+// active window, as a desktop would make any window it has just shown.
+enum class Showing { AtCorner, LikeScreen };
+
+// The reference move: the plain twin destroyed, built again and shown until it has painted
+// (and, shown like the screen, is active).
 bool plainMove(std::unique_ptr<QWidget> &window, const Census &census,
-    Census::FontChoice fonts = Census::DefaultFonts)
+    Census::FontChoice fonts = Census::DefaultFonts, Showing showing = Showing::AtCorner,
+    QPoint place = {})
 {
     window.reset();
     window = census.buildPlainWindow(fonts);
+    if (showing == Showing::AtCorner) {
+        window->show();
+        return FirstPaint({window.get()}).wait();
+    }
+    window->move(place);
     window->show();
-    return FirstPaint({window.get()}).wait();
+    window->activateWindow();
+    return FirstPaint({window.get()}, window.get()).wait();
 }
 
 // --child startup program|plain|plain-fonts|empty [census list]
@@ -173,8 +187,9 @@ Spread spread(std::vector<qint64> samples)
     return {at(0.5), at(0.1), at(0.9)};
 }
 
-// --child moves <screen> <count> [variant [screen-fonts]]: program moves and plain-twin
-// rebuilds, alternately; with "screen-fonts" the twin has the program's fonts.
+// --child moves <screen> <count> [variant [screen-fonts [like-screen]]]: program moves and
+// plain-twin rebuilds, alternately; with "screen-fonts" the twin has the program's fonts, with
+// "like-screen" it is shown as the screen is.
 int moves(int argc, char **argv, const QStringList &args)
 {
     QApplication app(argc, argv);
@@ -187,11 +202,14 @@ int moves(int argc, char **argv, const QStringList &args)
     const Census::FontChoice fonts = args.value(3) == QLatin1String("screen-fonts")
         ? Census::ScreenFonts
         : Census::DefaultFonts;
+    const Showing showing
+        = args.value(4) == QLatin1String("like-screen") ? Showing::LikeScreen : Showing::AtCorner;
     beforeStart(variant);
     Shell shell;
     if (!startShell(shell, *screen))
         return fail(QStringLiteral("program did not reach %1").arg(args.value(0)));
     const Census census = Census::of(shell.currentScreen());
+    const QPoint place = shell.currentScreen()->pos();
     std::unique_ptr<QWidget> plain;
 
     constexpr int warmUp = 20;
@@ -203,7 +221,7 @@ int moves(int argc, char **argv, const QStringList &args)
         const qint64 programNs = monotonicNs() - start;
         afterMove(variant);
         start = monotonicNs();
-        if (!plainMove(plain, census, fonts))
+        if (!plainMove(plain, census, fonts, showing, place))
             return fail(QStringLiteral("the plain window did not paint"));
         const qint64 plainNs = monotonicNs() - start;
         afterMove(variant);

@@ -134,11 +134,13 @@ struct MoveFigures
     QStringList program, plain;
 };
 
-MoveFigures moveFigures(Screen screen, int count, const char *variant, const char *fonts = "")
+MoveFigures moveFigures(
+    Screen screen, int count, const char *variant, const char *fonts = "", const char *showing = "")
 {
     MoveFigures figures;
-    for (const QString &line : runChildProcess({QStringLiteral("moves"), screenName(screen),
-             QString::number(count), QLatin1String(variant), QLatin1String(fonts)})) {
+    for (const QString &line :
+        runChildProcess({QStringLiteral("moves"), screenName(screen), QString::number(count),
+            QLatin1String(variant), QLatin1String(fonts), QLatin1String(showing)})) {
         const QStringList f = line.split(QLatin1Char(' '));
         if (f.size() == 6 && f[0] == QLatin1String("move"))
             (f[1] == QLatin1String("program") ? figures.program : figures.plain) = f.mid(1);
@@ -155,7 +157,8 @@ void moves(const Options &options, Screen screen)
     const auto ratio = [](const MoveFigures &m) {
         return double(m.program[1].toLongLong()) / double(m.plain[1].toLongLong());
     };
-    print("\nScreen move to %s (discard, create, show until painted), median of %d, alternated\n",
+    print("\nScreen move to %s (discard, create, show until painted and active), median of %d, "
+          "alternated\n",
         qPrintable(screenName(screen)), options.moves);
     const MoveFigures normal = moveFigures(screen, options.moves, "keep");
     if (normal.program.size() < 5 || normal.plain.size() < 5)
@@ -163,7 +166,7 @@ void moves(const Options &options, Screen screen)
     row(QStringLiteral("program: Shell::moveTo()"), normal.program);
     row(QStringLiteral("(a) plain twin, %1 widgets, destroy + rebuild").arg(normal.plain[4]),
         normal.plain);
-    print("  %-44s %8.2f    target <= 1.20 and well under 16 ms\n", "program / (a)", ratio(normal));
+    print("  %-44s %8.2f    well under 16 ms\n", "program / (a)", ratio(normal));
 
     // A second run of its own, so the rows above are measured exactly as before.
     const MoveFigures fonts = moveFigures(screen, options.moves, "keep", "screen-fonts");
@@ -173,6 +176,18 @@ void moves(const Options &options, Screen screen)
     row(QStringLiteral("program: Shell::moveTo()"), fonts.program);
     row(QStringLiteral("(a') plain twin in the screen's fonts"), fonts.plain);
     print("  %-44s %8.2f\n", "program / (a')", ratio(fonts));
+
+    // The twins above stand in the screen's top-left corner, away from the mouse pointer, and
+    // are never made active: on a desktop a new window is activated, and the screen, centred,
+    // comes up under the pointer. This twin is shown as the screen is.
+    const MoveFigures like
+        = moveFigures(screen, options.moves, "keep", "screen-fonts", "like-screen");
+    if (like.program.size() < 5 || like.plain.size() < 5)
+        return;
+    print("  a third run against (a') shown as the screen is: at its place, made active\n");
+    row(QStringLiteral("program: Shell::moveTo()"), like.program);
+    row(QStringLiteral("(a'') (a') at the screen's place, active"), like.plain);
+    print("  %-44s %8.2f    target <= 1.15\n", "program / (a'')", ratio(like));
 }
 
 struct MemoryRow

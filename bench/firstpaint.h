@@ -17,6 +17,8 @@ class FirstPaint : public QObject
 {
 public:
     explicit FirstPaint(std::initializer_list<QWidget *> windows);
+    // ... and, once they have, until `active` is the active window as well.
+    FirstPaint(std::initializer_list<QWidget *> windows, QWidget *active);
     ~FirstPaint() override;
 
     // False when the windows did not all paint within the timeout.
@@ -26,8 +28,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void finishWhenReady();
+
     QSet<const QWidget *> m_waiting;
+    QWidget *m_active = nullptr;
     QEventLoop m_loop;
     QTimer m_timeout; // a member, so no timer outlives the wait
     bool m_done = false;
+    bool m_finishing = false;
 };
