@@ -7,6 +7,19 @@ Button::Button(QWidget *parent)
     : QPushButton(parent)
 { }
 
+QColor Button::face() const
+{
+    return m_face.isValid() ? m_face : palette().color(QPalette::Button);
+}
+
+void Button::setFace(const QColor &colour)
+{
+    if (colour == m_face)
+        return;
+    m_face = colour;
+    update();
+}
+
 // Fusion would shade the face from near white down to a tint of the colour, so the design's
 // colour itself would never show.
 void Button::paintEvent(QPaintEvent *)
@@ -14,7 +27,7 @@ void Button::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QColor face = option.palette.color(QPalette::Button);
+    const QColor face = m_face.isValid() ? m_face : option.palette.color(QPalette::Button);
     const bool down = option.state & (QStyle::State_Sunken | QStyle::State_On);
     painter.fillRect(rect(), down ? face.darker(125) : face);
 

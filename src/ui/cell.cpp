@@ -114,6 +114,16 @@ QVariant Cell::inputMethodQuery(Qt::InputMethodQuery query) const
     return QLineEdit::inputMethodQuery(query);
 }
 
+// QLineEdit answers every activation of its window with a queued call, for each field, that
+// drops the selection of a field without the focus: a cell with no selection has nothing to
+// drop, and a screen has dozens of cells.
+bool Cell::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !hasSelectedText())
+        return QWidget::event(event);
+    return QLineEdit::event(event);
+}
+
 // A full cell refuses a typed character before QLineEdit tries it, so nothing is inserted and
 // taken back again for the limit to see.
 void Cell::keyPressEvent(QKeyEvent *event)

@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -76,7 +77,11 @@ QWidget *create(
     case Control::KeyButton: {
         auto *button
             = row.kind == Control::HoldButton ? new ::HoldButton(window) : new ::Button(window);
-        applyLook(button, row.look);
+        // The button fills its whole face with its colour itself.
+        Look look = row.look;
+        if (look.background != defaultColour)
+            button->setFace(QColor::fromRgb(std::exchange(look.background, defaultColour)));
+        applyLook(button, look);
         button->setText(caption);
         // A keypad key must leave the focus, and with it the caret and selection, in the cell.
         if (row.kind == Control::KeyButton)

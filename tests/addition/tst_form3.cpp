@@ -2,6 +2,7 @@
 #include "common/numberrules.h"
 #include "support/screendriver.h"
 #include "support/testmain.h"
+#include "ui/button.h"
 
 #include <QTest>
 
@@ -62,7 +63,7 @@ void TestForm3::layout()
     QCOMPARE(cell("Text5")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QVERIFY(!form()->findChild<QWidget *>(QStringLiteral("Text7")));
     QCOMPARE(label("Label8(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(button("Command9")->palette().color(QPalette::Button), QColor(0, 255, 0));
+    QCOMPARE(qobject_cast<Button *>(button("Command9"))->face(), QColor(0, 255, 0));
     // The register is there but cannot be seen: text and background alike.
     QCOMPARE(label("Label1")->palette().color(QPalette::WindowText),
         label("Label1")->palette().color(QPalette::Window));

@@ -2,6 +2,7 @@
 #include "subtraction/form2.h"
 #include "support/screendriver.h"
 #include "support/testmain.h"
+#include "ui/button.h"
 
 #include <QTest>
 
@@ -134,9 +135,9 @@ void TestForm2::layout()
     QCOMPARE(label("Label8(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(label("Label9(0)")->font().pointSizeF(), 12.0);
     QCOMPARE(label("Label9(0)")->palette().color(QPalette::Window), QColor(192, 255, 192));
-    QCOMPARE(button("Command6")->palette().color(QPalette::Button), QColor(255, 192, 192));
-    QCOMPARE(button("Command14")->palette().color(QPalette::Button), QColor(255, 224, 192));
-    QCOMPARE(button("Command23")->palette().color(QPalette::Button), QColor(255, 255, 128));
+    QCOMPARE(qobject_cast<Button *>(button("Command6"))->face(), QColor(255, 192, 192));
+    QCOMPARE(qobject_cast<Button *>(button("Command14"))->face(), QColor(255, 224, 192));
+    QCOMPARE(qobject_cast<Button *>(button("Command23"))->face(), QColor(255, 255, 128));
     // The register is there but cannot be seen: text and background alike.
     QCOMPARE(label("Label1")->palette().color(QPalette::WindowText), QColor(192, 192, 255));
     QCOMPARE(label("Label1")->palette().color(QPalette::Window), QColor(192, 192, 255));

@@ -1,6 +1,7 @@
 #include "support/screendriver.h"
 #include "support/testmain.h"
 #include "times_table/form6.h"
+#include "ui/button.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -147,8 +148,8 @@ void TestForm6::layout()
     QCOMPARE(label("Label3", 0)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(label("Label4", 0)->palette().color(QPalette::Window), QColor(128, 255, 128));
     QCOMPARE(label("Label6")->palette().color(QPalette::Window), QColor(255, 128, 128));
-    QCOMPARE(button("Command9")->palette().color(QPalette::Button), QColor(0, 255, 0));
-    QCOMPARE(button("Command14")->palette().color(QPalette::Button), QColor(255, 224, 192));
+    QCOMPARE(qobject_cast<Button *>(button("Command9"))->face(), QColor(0, 255, 0));
+    QCOMPARE(qobject_cast<Button *>(button("Command14"))->face(), QColor(255, 224, 192));
 
     // No length limit: a long number stays whole.
     enter("Text2", 0, QStringLiteral("123456789012345678901234567890"));

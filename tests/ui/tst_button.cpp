@@ -1,5 +1,6 @@
 #include "support/screens.h"
 #include "support/testmain.h"
+#include "ui/button.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +31,12 @@ int darkest(const QImage &image)
             darkest = std::min(darkest, QColor(image.pixel(x, y)).lightness());
     }
     return darkest;
+}
+
+QColor faceOf(const QPushButton *button)
+{
+    const auto *designed = qobject_cast<const Button *>(button);
+    return designed ? designed->face() : QColor();
 }
 
 QImage painted(QWidget *widget)
@@ -88,7 +95,7 @@ void TestButton::everyButtonIsFilledWithItsColour()
             const QImage image = painted(button);
             const auto [face, share] = mostPainted(image);
             const QString where = QLatin1String(name) + QLatin1Char(' ') + button->objectName();
-            QVERIFY2(face == button->palette().color(QPalette::Button), qPrintable(where));
+            QVERIFY2(face == faceOf(button), qPrintable(where));
             QVERIFY2(share > 0.5, qPrintable(where));
             QVERIFY2(
                 button->isEnabled() ? darkest(image) < 64 : darkest(image) > 96, qPrintable(where));
@@ -101,7 +108,7 @@ void TestButton::pressedFocusedAndDisabledButtonsShowIt()
     const AnyScreen screen = makeScreen("Form3");
     QVERIFY(screen.open());
     auto *grading = qobject_cast<QPushButton *>(screen.widget("Command1"));
-    const QColor colour = grading->palette().color(QPalette::Button);
+    const QColor colour = faceOf(grading);
     const QImage plain = painted(grading);
 
     // A fresh screen has nothing to reveal yet.
