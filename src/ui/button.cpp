@@ -3,6 +3,24 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+namespace {
+
+// The outline a one-pixel pen draws around `edge`, half a pixel either side of it, filled and
+// not stroked: a stroked rectangle goes through the paint engine's path stroker, which costs a
+// screen's buttons more than their captions.
+void outline(QPainter &painter, const QRect &edge, const QColor &colour)
+{
+    const QPointF topLeft = QPointF(edge.topLeft()) - QPointF(0.5, 0.5);
+    const double width = edge.width() + 1;
+    const double height = edge.height() + 1;
+    painter.fillRect(QRectF(topLeft, QSizeF(width, 1)), colour);
+    painter.fillRect(QRectF(topLeft + QPointF(0, height - 1), QSizeF(width, 1)), colour);
+    painter.fillRect(QRectF(topLeft, QSizeF(1, height)), colour);
+    painter.fillRect(QRectF(topLeft + QPointF(width - 1, 0), QSizeF(1, height)), colour);
+}
+
+} // namespace
+
 Button::Button(QWidget *parent)
     : QPushButton(parent)
 { }
@@ -33,12 +51,11 @@ void Button::paintEvent(QPaintEvent *)
 
     const QRect edge = rect().adjusted(0, 0, -1, -1);
     if (option.state & QStyle::State_HasFocus) {
-        painter.setPen(option.palette.color(QPalette::Highlight));
-        painter.drawRect(edge);
-        painter.drawRect(edge.adjusted(1, 1, -1, -1));
+        const QColor highlight = option.palette.color(QPalette::Highlight);
+        outline(painter, edge, highlight);
+        outline(painter, edge.adjusted(1, 1, -1, -1), highlight);
     } else {
-        painter.setPen(face.darker(down ? 200 : 160));
-        painter.drawRect(edge);
+        outline(painter, edge, face.darker(down ? 200 : 160));
     }
     // The caption sinks with the face, as on a pressed key.
     if (down)

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 LineWidget::LineWidget(
     QPoint from, QPoint to, int width, QColor colour, bool dotted, QWidget *parent)
     : QWidget(parent)
@@ -19,8 +21,21 @@ LineWidget::LineWidget(
 void LineWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QPen pen(m_colour, m_width, m_dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap);
-    painter.setPen(pen);
     const QPoint offset = pos();
-    painter.drawLine(m_from - offset, m_to - offset);
+    const QPoint from = m_from - offset;
+    const QPoint to = m_to - offset;
+    // A solid level or upright line is the rectangle its pen would cover, filled: stroking it
+    // goes through the paint engine's path stroker, for every line of every screen built.
+    if (!m_dotted && (from.x() == to.x() || from.y() == to.y())) {
+        const double half = m_width / 2.0;
+        const QRectF covered = from.y() == to.y()
+            ? QRectF(QPointF(std::min(from.x(), to.x()), from.y() - half),
+                QPointF(std::max(from.x(), to.x()), from.y() + half))
+            : QRectF(QPointF(from.x() - half, std::min(from.y(), to.y())),
+                QPointF(from.x() + half, std::max(from.y(), to.y())));
+        painter.fillRect(covered, m_colour);
+        return;
+    }
+    painter.setPen(QPen(m_colour, m_width, m_dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(from, to);
 }
