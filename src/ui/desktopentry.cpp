@@ -1,6 +1,8 @@
 #include "ui/desktopentry.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSettings>
 
 namespace DesktopEntry {
@@ -38,10 +40,15 @@ QIcon icon()
 {
     // The SVG drawn beforehand, at each size X11 windows are given: drawing it at start-up took
     // loading Qt's SVG icon engine and four renderings, before the first window could be
-    // mapped. A size in between is scaled down from the next larger picture.
+    // mapped. The pictures are read as the PNGs they are: a reader free to detect the format
+    // loads every image plugin installed to ask it. A size in between is scaled down from the
+    // next larger picture.
     QIcon icon;
-    for (int size : iconSizes)
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    for (int size : iconSizes) {
+        QImageReader picture(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        picture.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(picture.read()));
+    }
     return icon;
 }
 
