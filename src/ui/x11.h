@@ -12,7 +12,8 @@ namespace X11 {
 xcb_connection_t *connection();
 
 // The atom named `name`, asked of the server once per process: the answer never changes while
-// the connection lasts. XCB_ATOM_NONE off X11 or when the server does not answer.
+// the connection lasts. The first question asks for all the atoms the programs use, in one round
+// trip. XCB_ATOM_NONE off X11 or when the server does not answer.
 xcb_atom_t atom(const char *name);
 
 } // namespace X11
