@@ -5,6 +5,7 @@
 #include "ui/designpalette.h"
 #include "ui/enterkey.h"
 #include "ui/holdbutton.h"
+#include "ui/label.h"
 #include "ui/linewidget.h"
 #include "ui/titlebar.h"
 #include "ui/twips.h"
@@ -40,9 +41,13 @@ QWidget *create(
     QWidget *widget = nullptr;
     switch (row.kind) {
     case Control::Label: {
-        auto *label = new QLabel(window);
-        // The look comes before any text, which is then laid out once, in its own font.
-        applyLook(label, row.look);
+        auto *label = new ::Label(window);
+        // The look comes before any text, which is then laid out once, in its own font. The
+        // label paints its background itself.
+        Look look = row.look;
+        if (look.background != defaultColour)
+            label->setBackground(QColor::fromRgb(std::exchange(look.background, defaultColour)));
+        applyLook(label, look);
         // Qt builds a label's accessible interface the first time its text is set and keeps
         // that one, so the label must know how it is read before it gets its caption.
         applySpoken(label, row.spoken, unit);

@@ -1,17 +1,12 @@
 #include "ui/spoken.h"
 
 #include "ui/assistive.h"
+#include "ui/label.h"
 #include "ui/registry.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QLabel>
 
 namespace {
-
-constexpr char readingProperty[] = "spokenReading";
-constexpr char wordsProperty[] = "spokenWords";
 
 QString filled(const char *text, int unit)
 {
@@ -29,6 +24,9 @@ public:
             widget, reading == Spoken::Silent ? QAccessible::NoRole : QAccessible::StaticText)
         , m_reading(reading)
     { }
+    explicit SpokenLabel(Label *label)
+        : SpokenLabel(label, label->reading())
+    { }
 
     QAccessible::State state() const override
     {
@@ -44,9 +42,9 @@ public:
             return {};
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
-        const auto *label = qobject_cast<const QLabel *>(widget());
-        QString shown = label ? label->text() : QString();
-        const QString words = widget()->property(wordsProperty).toString();
+        const auto *label = static_cast<const Label *>(widget());
+        QString shown = label->text();
+        const QString &words = label->spokenWords();
         if (m_reading == Spoken::Mark) {
             if (shown.isEmpty())
                 return {};
@@ -62,26 +60,6 @@ private:
     Spoken::Reading m_reading;
 };
 
-// Qt reports a shown widget as "showing" but never as "visible".
-class ShownTeller : public QObject
-{
-public:
-    using QObject::QObject;
-
-    static ShownTeller *instance()
-    {
-        static ShownTeller *teller = new ShownTeller(QCoreApplication::instance());
-        return teller;
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-            tellShown(static_cast<QWidget *>(watched), event->type() == QEvent::Show);
-        return false;
-    }
-};
-
 QAccessibleInterface *spokenReadings(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Cell"))
@@ -92,25 +70,26 @@ QAccessibleInterface *spokenReadings(const QString &className, QObject *object)
     // twenty times per screen.
     if (className == QLatin1String("LineWidget"))
         return new SpokenLabel(static_cast<QWidget *>(object), Spoken::Silent);
-    if (className != QLatin1String("QLabel"))
+    if (className != QLatin1String("Label"))
         return nullptr;
-    const QVariant reading = object->property(readingProperty);
-    if (!reading.isValid())
+    auto *label = static_cast<Label *>(object);
+    const Spoken::Reading reading = label->reading();
+    if (reading == Spoken::Caption || reading == Spoken::Name)
         return nullptr;
-    return new SpokenLabel(static_cast<QWidget *>(object), Spoken::Reading(reading.toInt()));
+    return new SpokenLabel(label);
 }
 
 } // namespace
 
 void applySpoken(QWidget *widget, const Spoken &spoken, int unit)
 {
-    // The properties come first: a name or description set makes Qt build the interface.
-    if (spoken.reading == Spoken::Labelled || spoken.reading == Spoken::Mark) {
-        widget->setProperty(wordsProperty, filled(spoken.words, unit));
-        widget->installEventFilter(ShownTeller::instance());
+    // The reading comes first: a name or description set makes Qt build the interface.
+    if (spoken.reading != Spoken::Caption && spoken.reading != Spoken::Name) {
+        auto *label = qobject_cast<Label *>(widget);
+        Q_ASSERT_X(label, "applySpoken", "only a label follows its text or keeps silent");
+        if (label)
+            label->setReading(spoken.reading, filled(spoken.words, unit));
     }
-    if (spoken.reading != Spoken::Caption && spoken.reading != Spoken::Name)
-        widget->setProperty(readingProperty, int(spoken.reading));
     if (spoken.reading == Spoken::Name)
         widget->setAccessibleName(filled(spoken.words, unit));
     if (*spoken.description)

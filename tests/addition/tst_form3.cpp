@@ -3,6 +3,7 @@
 #include "support/screendriver.h"
 #include "support/testmain.h"
 #include "ui/button.h"
+#include "ui/label.h"
 
 #include <QTest>
 
@@ -66,7 +67,7 @@ void TestForm3::layout()
     QCOMPARE(qobject_cast<Button *>(button("Command9"))->face(), QColor(0, 255, 0));
     // The register is there but cannot be seen: text and background alike.
     QCOMPARE(label("Label1")->palette().color(QPalette::WindowText),
-        label("Label1")->palette().color(QPalette::Window));
+        qobject_cast<Label *>(label("Label1"))->background());
     QVERIFY(label("Label1")->isVisible());
 }
 

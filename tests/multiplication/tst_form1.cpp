@@ -1,6 +1,7 @@
 #include "multiplication/form1.h"
 #include "support/screendriver.h"
 #include "support/testmain.h"
+#include "ui/label.h"
 #include "ui/linewidget.h"
 
 #include <QImage>
@@ -109,7 +110,7 @@ void TestForm1::layout()
     QCOMPARE(cell("Text6")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(label("Label3(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(label("Label9")->palette().color(QPalette::WindowText),
-        label("Label9")->palette().color(QPalette::Window));
+        qobject_cast<Label *>(label("Label9"))->background());
 }
 
 void TestForm1::separatorIsRedAndDotted()

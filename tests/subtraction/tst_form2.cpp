@@ -3,6 +3,7 @@
 #include "support/screendriver.h"
 #include "support/testmain.h"
 #include "ui/button.h"
+#include "ui/label.h"
 
 #include <QTest>
 
@@ -134,13 +135,13 @@ void TestForm2::layout()
     QVERIFY(label("Label8(0)")->font().bold());
     QCOMPARE(label("Label8(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(label("Label9(0)")->font().pointSizeF(), 12.0);
-    QCOMPARE(label("Label9(0)")->palette().color(QPalette::Window), QColor(192, 255, 192));
+    QCOMPARE(qobject_cast<Label *>(label("Label9(0)"))->background(), QColor(192, 255, 192));
     QCOMPARE(qobject_cast<Button *>(button("Command6"))->face(), QColor(255, 192, 192));
     QCOMPARE(qobject_cast<Button *>(button("Command14"))->face(), QColor(255, 224, 192));
     QCOMPARE(qobject_cast<Button *>(button("Command23"))->face(), QColor(255, 255, 128));
     // The register is there but cannot be seen: text and background alike.
     QCOMPARE(label("Label1")->palette().color(QPalette::WindowText), QColor(192, 192, 255));
-    QCOMPARE(label("Label1")->palette().color(QPalette::Window), QColor(192, 192, 255));
+    QCOMPARE(qobject_cast<Label *>(label("Label1"))->background(), QColor(192, 192, 255));
     QVERIFY(label("Label1")->isVisible());
 }
 

@@ -2,6 +2,7 @@
 #include "support/testmain.h"
 #include "times_table/form6.h"
 #include "ui/button.h"
+#include "ui/label.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -146,8 +147,8 @@ void TestForm6::layout()
     QCOMPARE(label("Label4", 0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(label("Label3", 0)->font().pointSizeF(), 21.75);
     QCOMPARE(label("Label3", 0)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(label("Label4", 0)->palette().color(QPalette::Window), QColor(128, 255, 128));
-    QCOMPARE(label("Label6")->palette().color(QPalette::Window), QColor(255, 128, 128));
+    QCOMPARE(qobject_cast<Label *>(label("Label4", 0))->background(), QColor(128, 255, 128));
+    QCOMPARE(qobject_cast<Label *>(label("Label6"))->background(), QColor(255, 128, 128));
     QCOMPARE(qobject_cast<Button *>(button("Command9"))->face(), QColor(0, 255, 0));
     QCOMPARE(qobject_cast<Button *>(button("Command14"))->face(), QColor(255, 224, 192));
 
