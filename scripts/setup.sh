@@ -16,7 +16,7 @@ packages=(cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools lib
           # the printer module asks CUPS whether it took a job; the printing test runs a CUPS
           # daemon of its own with cups-pdf queues
           libcups2-dev cups printer-driver-cups-pdf
-          # the icon test (and tools/iconpngs) draw the windows' icon from its SVG
+          # the icon test (and tools/iconpictures) draw the windows' icon from its SVG
           libqt6svg6
           fonts-ipafont-gothic fonts-noto-cjk
           # Qt's own Japanese texts (context menus, dialogs), which the program loads

@@ -1,8 +1,9 @@
 #include "ui/desktopentry.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QSettings>
 
 namespace DesktopEntry {
@@ -38,16 +39,19 @@ void apply()
 
 QIcon icon()
 {
-    // The SVG drawn beforehand, at each size X11 windows are given: drawing it at start-up took
-    // loading Qt's SVG icon engine and four renderings, before the first window could be
-    // mapped. The pictures are read as the PNGs they are: a reader free to detect the format
-    // loads every image plugin installed to ask it. A size in between is scaled down from the
-    // next larger picture.
+    // The SVG drawn beforehand, at each size X11 windows are given, and kept as the pixels
+    // themselves: drawing the SVG at start-up took loading Qt's SVG icon engine and four
+    // renderings before the first window could be mapped, and decoding pictures took a third
+    // of that. A size in between is scaled down from the next larger picture.
     QIcon icon;
     for (int size : iconSizes) {
-        QImageReader picture(QStringLiteral(":/icons/%1.png").arg(size), "png");
-        picture.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(picture.read()));
+        const QByteArray pixels
+            = QResource(QStringLiteral(":/icons/%1.rgba").arg(size)).uncompressedData();
+        if (pixels.size() != qsizetype(size) * size * 4)
+            continue;
+        const QImage picture(reinterpret_cast<const uchar *>(pixels.constData()), size, size,
+            QImage::Format_RGBA8888_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(picture));
     }
     return icon;
 }

@@ -26,7 +26,7 @@ void choosePlatform();
 void apply();
 // The sizes Qt's X11 windows give a title bar and a task list when an icon has none of its own
 // (an SVG): the icon's pictures in data/icons/ come at these, drawn from
-// data/jp.piyomaru.Drill.svg (tools/iconpngs).
+// data/jp.piyomaru.Drill.svg (tools/iconpictures).
 inline constexpr int iconSizes[] = {16, 32, 64, 128};
 QIcon icon();
 // The entry's Japanese name, as the desktop's menu shows it: 「ぴよまるの筆算ドリル」.

@@ -78,7 +78,7 @@ void TestDesktopEntry::iconIsDrawnAtEverySize()
 void TestDesktopEntry::iconPicturesAreTheSvgDrawn()
 {
     // What an X11 window sends its title bar: each size as Qt's SVG icon engine draws the
-    // SVG, pixel for pixel (tools/iconpngs draws them again).
+    // SVG, pixel for pixel (tools/iconpictures draws them again).
     const QIcon svg(QStringLiteral(ICON_SVG_PATH));
     const QIcon shipped = DesktopEntry::icon();
     QCOMPARE(shipped.availableSizes().size(), qsizetype(std::size(DesktopEntry::iconSizes)));
@@ -89,7 +89,7 @@ void TestDesktopEntry::iconPicturesAreTheSvgDrawn()
         const QImage picture
             = shipped.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(picture == drawn,
-            qPrintable(QStringLiteral("data/icons/%1.png is not the SVG drawn").arg(size)));
+            qPrintable(QStringLiteral("data/icons/%1.rgba is not the SVG drawn").arg(size)));
     }
 }
 
