@@ -16,35 +16,21 @@ root=${ROOT:-$(mktemp -d /var/tmp/piyomaru-fresh.XXXXXX)}
 
 [ "$(id -u)" -eq 0 ] || { echo "fresh-check.sh must run as root (debootstrap, chroot)" >&2; exit 1; }
 . scripts/lib/packages.sh
+. scripts/lib/chroot.sh
 install_missing debootstrap
-
-mounted=()
-cleanup() {
-    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" || true; done
-    [ -n "${KEEP:-}" ] || rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
 
 echo "== debootstrap --variant=minbase bookworm into $root"
 start=$(date +%s)
-debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" "$mirror" \
-    >"$root.debootstrap.log" 2>&1 || { tail -20 "$root.debootstrap.log"; exit 1; }
-rm -f "$root.debootstrap.log"
+debian_chroot "$root" "$mirror" git,ca-certificates
 echo "   $(($(date +%s) - start)) s"
 
-for fs in proc sys dev dev/pts; do
-    mount --bind "/$fs" "$root/$fs"
-    mounted+=("$root/$fs")
-done
-cp /etc/resolv.conf "$root/etc/resolv.conf"
 git clone --quiet --branch "$branch" "$repo" "$root/root/piyomaru"
 echo "== $(git -C "$root/root/piyomaru" log -1 --format='%h %s')"
 
 echo "== scripts/test.sh in the fresh system"
 start=$(date +%s)
 status=0
-chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb LANG=C.UTF-8 \
-    bash -c 'cd /root/piyomaru && scripts/test.sh' >"$root/test.log" 2>&1 || status=$?
+in_chroot "$root" 'cd /root/piyomaru && scripts/test.sh' >"$root/test.log" 2>&1 || status=$?
 took=$(($(date +%s) - start))
 tail -25 "$root/test.log"
 echo "== scripts/test.sh ended with status $status after $((took / 60)) min $((took % 60)) s"

@@ -27,28 +27,14 @@ root=${ROOT:-$(mktemp -d /var/tmp/piyomaru-install.XXXXXX)}
 [ "$(id -u)" -eq 0 ] || { echo "install-check.sh must run as root (debootstrap, chroot)" >&2; exit 1; }
 display_free "$display_number" || { echo "display $display is in use; give another one" >&2; exit 1; }
 . scripts/lib/packages.sh
+. scripts/lib/chroot.sh
 install_missing debootstrap imagemagick
 
-mounted=()
-cleanup() {
-    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" || true; done
-    [ -n "${KEEP:-}" ] || rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
-
 echo "== debootstrap --variant=minbase bookworm into $root"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 \
-    || { tail -20 "$root.debootstrap.log"; exit 1; }
-rm -f "$root.debootstrap.log"
-for fs in proc sys dev dev/pts; do
-    mount --bind "/$fs" "$root/$fs"
-    mounted+=("$root/$fs")
-done
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+debian_chroot "$root" "$mirror"
 cp "$deb" "$root/root/"
 in_root() {
-    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
-        LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive DISPLAY="$display" bash -c "$1"
+    in_chroot "$root" "$1" DEBIAN_FRONTEND=noninteractive DISPLAY="$display"
 }
 
 echo "== apt-get install ./$(basename "$deb")"
