@@ -45,7 +45,7 @@ void Button::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QColor face = m_face.isValid() ? m_face : option.palette.color(QPalette::Button);
+    const QColor face = this->face();
     const bool down = option.state & (QStyle::State_Sunken | QStyle::State_On);
     painter.fillRect(rect(), down ? face.darker(125) : face);
 

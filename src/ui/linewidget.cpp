@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
-
 LineWidget::LineWidget(
     QPoint from, QPoint to, int width, QColor colour, bool dotted, QWidget *parent)
     : QWidget(parent)
@@ -28,12 +26,10 @@ void LineWidget::paintEvent(QPaintEvent *)
     // goes through the paint engine's path stroker, for every line of every screen built.
     if (!m_dotted && (from.x() == to.x() || from.y() == to.y())) {
         const double half = m_width / 2.0;
-        const QRectF covered = from.y() == to.y()
-            ? QRectF(QPointF(std::min(from.x(), to.x()), from.y() - half),
-                QPointF(std::max(from.x(), to.x()), from.y() + half))
-            : QRectF(QPointF(from.x() - half, std::min(from.y(), to.y())),
-                QPointF(from.x() + half, std::max(from.y(), to.y())));
-        painter.fillRect(covered, m_colour);
+        const QRectF line = QRectF(from, to).normalized();
+        painter.fillRect(from.y() == to.y() ? line.adjusted(0, -half, 0, half)
+                                            : line.adjusted(-half, 0, half, 0),
+            m_colour);
         return;
     }
     painter.setPen(QPen(m_colour, m_width, m_dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap));
