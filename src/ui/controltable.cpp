@@ -33,6 +33,16 @@ Qt::Alignment alignment(Align align, Qt::Alignment vertical)
     return Qt::AlignLeft | vertical;
 }
 
+// Applies a look to a control that paints its background colour itself (`paint`): the colour
+// goes to the control, the rest through applyLook.
+template <class Widget>
+void applyLookPainting(Widget *widget, Look look, void (Widget::*paint)(const QColor &))
+{
+    if (look.background != defaultColour)
+        (widget->*paint)(QColor::fromRgb(std::exchange(look.background, defaultColour)));
+    applyLook(widget, look);
+}
+
 QWidget *create(
     QWidget *window, const Control &row, const QString &name, Origin origin, int unit = 0)
 {
@@ -42,12 +52,8 @@ QWidget *create(
     switch (row.kind) {
     case Control::Label: {
         auto *label = new ::Label(window);
-        // The look comes before any text, which is then laid out once, in its own font. The
-        // label paints its background itself.
-        Look look = row.look;
-        if (look.background != defaultColour)
-            label->setBackground(QColor::fromRgb(std::exchange(look.background, defaultColour)));
-        applyLook(label, look);
+        // The look comes before any text, which is then laid out once, in its own font.
+        applyLookPainting(label, row.look, &::Label::setBackground);
         // Qt builds a label's accessible interface the first time its text is set and keeps
         // that one, so the label must know how it is read before it gets its caption.
         applySpoken(label, row.spoken, unit);
@@ -82,11 +88,7 @@ QWidget *create(
     case Control::KeyButton: {
         auto *button
             = row.kind == Control::HoldButton ? new ::HoldButton(window) : new ::Button(window);
-        // The button fills its whole face with its colour itself.
-        Look look = row.look;
-        if (look.background != defaultColour)
-            button->setFace(QColor::fromRgb(std::exchange(look.background, defaultColour)));
-        applyLook(button, look);
+        applyLookPainting(button, row.look, &::Button::setFace);
         button->setText(caption);
         // A keypad key must leave the focus, and with it the caret and selection, in the cell.
         if (row.kind == Control::KeyButton)
