@@ -107,14 +107,13 @@ bool plainMove(std::unique_ptr<QWidget> &window, const Census &census,
 {
     window.reset();
     window = census.buildPlainWindow(fonts);
-    if (showing == Showing::AtCorner) {
-        window->show();
-        return FirstPaint({window.get()}).wait();
-    }
-    window->move(place);
+    const bool likeScreen = showing == Showing::LikeScreen;
+    if (likeScreen)
+        window->move(place);
     window->show();
-    window->activateWindow();
-    return FirstPaint({window.get()}, window.get()).wait();
+    if (likeScreen)
+        window->activateWindow();
+    return FirstPaint({window.get()}, likeScreen ? window.get() : nullptr).wait();
 }
 
 // --child startup program|plain|plain-fonts|empty [census list]

@@ -132,6 +132,9 @@ void startup(const Options &options, const QList<Census> &start)
 struct MoveFigures
 {
     QStringList program, plain;
+
+    // Both lines came, whole.
+    bool complete() const { return program.size() >= 5 && plain.size() >= 5; }
 };
 
 MoveFigures moveFigures(
@@ -161,7 +164,7 @@ void moves(const Options &options, Screen screen)
           "alternated\n",
         qPrintable(screenName(screen)), options.moves);
     const MoveFigures normal = moveFigures(screen, options.moves, "keep");
-    if (normal.program.size() < 5 || normal.plain.size() < 5)
+    if (!normal.complete())
         return;
     row(QStringLiteral("program: Shell::moveTo()"), normal.program);
     row(QStringLiteral("(a) plain twin, %1 widgets, destroy + rebuild").arg(normal.plain[4]),
@@ -170,7 +173,7 @@ void moves(const Options &options, Screen screen)
 
     // A second run of its own, so the rows above are measured exactly as before.
     const MoveFigures fonts = moveFigures(screen, options.moves, "keep", "screen-fonts");
-    if (fonts.program.size() < 5 || fonts.plain.size() < 5)
+    if (!fonts.complete())
         return;
     print("  extra reference, not a target: a second run against (a) with the program's fonts\n");
     row(QStringLiteral("program: Shell::moveTo()"), fonts.program);
@@ -182,7 +185,7 @@ void moves(const Options &options, Screen screen)
     // comes up under the pointer. This twin is shown as the screen is.
     const MoveFigures like
         = moveFigures(screen, options.moves, "keep", "screen-fonts", "like-screen");
-    if (like.program.size() < 5 || like.plain.size() < 5)
+    if (!like.complete())
         return;
     print("  a third run against (a') shown as the screen is: at its place, made active\n");
     row(QStringLiteral("program: Shell::moveTo()"), like.program);

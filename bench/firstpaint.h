@@ -17,7 +17,7 @@ class FirstPaint : public QObject
 {
 public:
     explicit FirstPaint(std::initializer_list<QWidget *> windows);
-    // ... and, once they have, until `active` is the active window as well.
+    // ... and, once they have, until `active` (when not null) is the active window as well.
     FirstPaint(std::initializer_list<QWidget *> windows, QWidget *active);
     ~FirstPaint() override;
 
