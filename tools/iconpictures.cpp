@@ -34,8 +34,13 @@ int main(int argc, char **argv)
                 qPrintable(path));
             return 1;
         }
-        for (int y = 0; y < size; ++y)
-            picture.write(reinterpret_cast<const char *>(image.constScanLine(y)), qint64(size) * 4);
+        for (int y = 0; y < size; ++y) {
+            const qint64 row = qint64(size) * 4;
+            if (picture.write(reinterpret_cast<const char *>(image.constScanLine(y)), row) != row) {
+                std::fprintf(stderr, "iconpictures: cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
     }
     return 0;
 }
